@@ -1,0 +1,37 @@
+// The floor's database client: Connector/C called directly, with nothing of our layer between.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+struct st_mysql;
+
+struct TRohergebnis
+{
+    QList<QByteArray> Spalten;
+    QList<QList<QByteArray>> Zeilen;
+
+    // Index of the column with this name; -1 if none.
+    int Spalte(const QByteArray& name) const { return int(Spalten.indexOf(name)); }
+};
+
+class TRohverbindung
+{
+public:
+    // Throws std::runtime_error with the client's message when the connection fails.
+    TRohverbindung(const QString& server, int port, const QString& benutzer,
+                   const QString& passwort, const QString& datenbank);
+    ~TRohverbindung();
+
+    TRohverbindung(const TRohverbindung&) = delete;
+    TRohverbindung& operator=(const TRohverbindung&) = delete;
+
+    // Sends the statement and reads its whole result, as any client must; throws on failure.
+    TRohergebnis Abfrage(const QByteArray& anweisung);
+    // The same, discarding the rows after reading them.
+    void Ausfuehren(const QByteArray& anweisung);
+
+private:
+    st_mysql* FVerbindung = nullptr;
+};
