@@ -14,4 +14,9 @@ QFrame* Flaeche(QWidget* eltern, const QString& name, const QRect& lage, const Q
 // Centres the window on its parent window while that is shown, else on the primary screen.
 void Zentrieren(QWidget* fenster);
 
+// Shows the card above whichever of the program's windows is active. Under a window manager a
+// full-screen window that stays on top (the measurement screen) hides every window but its own
+// transients, so the card becomes a transient of that window while it is shown.
+void ObenZeigen(QWidget* fenster);
+
 } // namespace Karte
