@@ -156,7 +156,7 @@ befehl_im_paket "$unit" ExecStart
 [ "$(sed -n 's|^Exec=||p' "$autostart")" = /usr/lib/teststation/teststation-kiosk ] ||
     fehler "der Autostart-Eintrag startet nicht teststation-kiosk"
 for zeile in PartOf=graphical-session.target After=graphical-session.target \
-    Restart=on-failure RestartSec=3 RestartPreventExitStatus=2; do
+    Restart=always RestartSec=3 SuccessExitStatus=4 'RestartPreventExitStatus=2 4'; do
     grep -qx "$zeile" "$unit" || fehler "teststation.service ohne $zeile"
 done
 

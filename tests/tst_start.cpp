@@ -2,9 +2,12 @@
 // messages, menu card choice, dark style and the on-screen message boxes.
 #include "Bilder.h"
 #include "EinstellungsDatei.h"
+#include "EndePin.h"
+#include "Entschluesseln.h"
 #include "Fensterset.h"
 #include "MeldungsProtokoll.h"
 #include "Meldungstexte.h"
+#include "PinAbfrage.h"
 #include "Start.h"
 #include "Stationstreiber.h"
 #include "TestServer.h"
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -50,6 +54,8 @@ private slots:
     void verbindungsfehlerVorDemMandantenhinweis();
     void abgewiesenerBenutzer();
     void pinVorDemBeenden();
+    void pinSperreWaechst();
+    void schliessenNurUeberDieFrage();
     void logoDesStandorts_data();
     void logoDesStandorts();
     void menuKarte_data();
@@ -225,33 +231,102 @@ void TstStart::pinVorDemBeenden()
     TMeldungsProtokoll protokoll;
     const QWidget* pin = FStation->AufTafel(u"panPin"_s);
 
-    // Three wrong PINs: back to the board, nothing asked, the program goes on.
+    // A wrong PIN, then Abbrechen: everything as it was, and the try still counts.
     FMain->actCloseExecute();
     QVERIFY(pin->isVisible());
     QVERIFY(FStation->AufTafel(u"edPin"_s)->hasFocus());
-    for (const QString falsch : {"1234", "47110", "0000"}) {
-        QVERIFY(pin->isVisible());
-        FStation->TippePin(falsch);
-    }
+    FStation->TippePin("0000");
+    QCOMPARE(FStation->AufTafel<QLabel>(u"lblPin"_s)->text(),
+             QStringLiteral("Falsche PIN – noch 2 Versuche."));
+    TStationstreiber::Tippe(FStation->AufTafel(u"btnAbbrechen"_s));
+    QVERIFY(!pin->isVisible());
+
+    // The close picture asks too; a new request gives no fresh tries: two more lock the PIN.
+    FMain->CloseButtonClick();
+    QVERIFY(pin->isVisible());
+    FStation->TippePin("1234");
+    QCOMPARE(FStation->AufTafel<QLabel>(u"lblPin"_s)->text(),
+             QStringLiteral("Falsche PIN – noch ein Versuch."));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("falsche PIN.*3 in Folge.*gesperrt"));
+    FStation->TippePin("47110");
+    const QString gesperrt =
+        QStringLiteral("Zu viele falsche PINs – Beenden für 1 Minute gesperrt.");
+    QCOMPARE(FStation->AufTafel<QLabel>(u"lblPin"_s)->text(), gesperrt);
+    // Locked, even the right PIN does not end the program; the panel gives the board back.
+    FStation->TippePin("4711");
+    QCOMPARE(FStation->AufTafel<QLabel>(u"lblPin"_s)->text(), gesperrt);
+    FStation->AufTafel<TPinAbfrage>(u"panPin"_s)->Timer_SperrhinweisTimer();
     QVERIFY(!pin->isVisible());
     QVERIFY(FMain->isVisible());
     QCOMPARE(protokoll.Texte(), QStringList());
 
-    // The close picture asks too; Abbrechen leaves everything as it was.
-    FMain->CloseButtonClick();
-    QVERIFY(pin->isVisible());
-    TStationstreiber::Tippe(FStation->AufTafel(u"btnAbbrechen"_s));
-    QVERIFY(!pin->isVisible());
-
-    // A fresh request has three tries again; the right PIN leads to the question.
+    // The lock outlives the station: a new start reads it from the state directory.
+    const TEndePin neu = TEndePin::AusEinstellung(
+        FMain->Beenden_PIN(), qEnvironmentVariable("XDG_STATE_HOME") + "/teststation/endepin");
+    QCOMPARE(neu.GesperrtNochMin(), 1);
+    QCOMPARE(neu.FalscheInFolge(), 3);
     FMain->actCloseExecute();
-    FStation->TippePin("0000");
-    QCOMPARE(FStation->AufTafel<QLabel>(u"lblPin"_s)->text(),
-             QStringLiteral("Falsche PIN – noch 2 Versuche."));
+    QCOMPARE(FStation->AufTafel<QLabel>(u"lblPin"_s)->text(), gesperrt);
+}
+
+// A window manager's close (Alt+F4) ends nothing by itself: it asks for the PIN and the
+// question; only their Yes ends the run, with the status the service does not restart after.
+void TstStart::schliessenNurUeberDieFrage()
+{
+    TKlarEinstellungen werte = Stationswerte();
+    werte.BeendenPin = QStringLiteral("4711");
+    TEinstellungsDatei datei;
+    datei.Schreibe(werte);
+    QCOMPARE(Starte(datei), QStringList());
+    TMeldungsProtokoll protokoll;
+    const QWidget* pin = FStation->AufTafel(u"panPin"_s);
+
+    QVERIFY(!FMain->close());
+    QVERIFY(FMain->isVisible());
+    QVERIFY(pin->isVisible());
+    // A second close while the PIN is asked opens nothing more.
+    QVERIFY(!FMain->close());
     FStation->TippePin("4711");
-    QVERIFY(!pin->isVisible());
     QCOMPARE(protokoll.Texte(), QStringList{"Wollen Sie das Programm wirklich beenden?"});
-    QVERIFY(FMain->isVisible()); // the question was answered No
+    QVERIFY(FMain->isVisible());
+    QCOMPARE(FMain->iEndeStatus, 0);
+
+    protokoll.NaechsteAntwort(Meldung::Antwort::Ja);
+    QVERIFY(!FMain->close());
+    FStation->TippePin("4711");
+    QVERIFY(!FMain->isVisible());
+    QCOMPARE(FMain->iEndeStatus, TFMain::kEndeBestaetigt);
+}
+
+// Rounds of three wrong PINs lock for 1, 2, 4 … minutes, up to the longest; a right one ends
+// the count. Times given, no waiting.
+void TstStart::pinSperreWaechst()
+{
+    QTemporaryDir zustand;
+    const QString datei = zustand.filePath("endepin");
+    const QString geheim = Verschluesseln("4711", kStartSchluessel);
+    const QDateTime start(QDate(2026, 12, 13), QTime(8, 0), Qt::UTC);
+    TEndePin pin = TEndePin::AusEinstellung(geheim, datei);
+    QDateTime jetzt = start;
+    for (const int minuten : {1, 2, 4, 8, 16, 32, 60, 60}) {
+        QCOMPARE(pin.Pruefen("1", jetzt), TEndePin::TErgebnis::Falsch);
+        QCOMPARE(pin.Pruefen("2", jetzt), TEndePin::TErgebnis::Falsch);
+        QCOMPARE(pin.Pruefen("3", jetzt), TEndePin::TErgebnis::Abgewiesen);
+        QCOMPARE(pin.GesperrtNochMin(jetzt), minuten);
+        QCOMPARE(pin.Pruefen("4711", jetzt.addSecs(minuten * 60 - 1)),
+                 TEndePin::TErgebnis::Gesperrt);
+        jetzt = jetzt.addSecs(minuten * 60);
+        // Read again from the file, as after a restart.
+        pin = TEndePin::AusEinstellung(geheim, datei);
+        QCOMPARE(pin.GesperrtNochMin(jetzt), 0);
+    }
+    // A clock set back a day does not lock longer than the longest lock.
+    QCOMPARE(pin.GesperrtNochMin(jetzt.addDays(-1)), TEndePin::kLaengsteSperreMin);
+    QCOMPARE(pin.Pruefen("4711", jetzt), TEndePin::TErgebnis::Richtig);
+    QCOMPARE(pin.FalscheInFolge(), 0);
+    pin = TEndePin::AusEinstellung(geheim, datei);
+    QCOMPARE(pin.Pruefen("1", jetzt), TEndePin::TErgebnis::Falsch);
+    QCOMPARE(pin.Rest(), 2);
 }
 
 void TstStart::logoDesStandorts_data()

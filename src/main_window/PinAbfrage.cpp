@@ -16,6 +16,13 @@ namespace {
 
 const QString kFrage = u"Bitte PIN zum Beenden eingeben und mit der ENTER-Taste bestätigen."_s;
 
+QString Gesperrt(int minuten)
+{
+    return minuten == 1
+               ? u"Zu viele falsche PINs – Beenden für 1 Minute gesperrt."_s
+               : u"Zu viele falsche PINs – Beenden für %1 Minuten gesperrt."_s.arg(minuten);
+}
+
 } // namespace
 
 TPinAbfrage::TPinAbfrage(QWidget* parent) : QWidget(parent)
@@ -51,6 +58,10 @@ TPinAbfrage::TPinAbfrage(QWidget* parent) : QWidget(parent)
 
     TouchKeyboard1 = new TTouchKeyboard(this);
     TouchKeyboard1->setObjectName(u"TouchKeyboard1"_s);
+    Timer_Sperrhinweis.setObjectName(u"Timer_Sperrhinweis"_s);
+    Timer_Sperrhinweis.setSingleShot(true);
+    Timer_Sperrhinweis.setInterval(kSperrhinweisMs);
+    connect(&Timer_Sperrhinweis, &QTimer::timeout, this, &TPinAbfrage::Timer_SperrhinweisTimer);
     hide();
 }
 
@@ -58,12 +69,25 @@ void TPinAbfrage::Fragen(TEndePin* pin, std::function<void()> danach)
 {
     FPin = pin;
     FDanach = std::move(danach);
-    FPin->Neu();
+    Timer_Sperrhinweis.stop();
     lblPin->setText(kFrage);
     edPin->clear();
     show();
     raise();
     edPin->setFocus();
+    if (FPin->GesperrtNochMin() > 0)
+        SperreZeigen();
+}
+
+void TPinAbfrage::SperreZeigen()
+{
+    lblPin->setText(Gesperrt(FPin->GesperrtNochMin()));
+    Timer_Sperrhinweis.start();
+}
+
+void TPinAbfrage::Timer_SperrhinweisTimer()
+{
+    Schliessen();
 }
 
 bool TPinAbfrage::eventFilter(QObject* objekt, QEvent* ereignis)
@@ -88,6 +112,13 @@ void TPinAbfrage::edPinEnter()
         return;
     const TEndePin::TErgebnis ergebnis = FPin->Pruefen(edPin->text());
     edPin->clear();
+    if (ergebnis == TEndePin::TErgebnis::Falsch || ergebnis == TEndePin::TErgebnis::Abgewiesen)
+        // For the site's log (the service's journal): someone tried to leave the kiosk.
+        qWarning("Teststation: falsche PIN zum Beenden eingegeben (%d in Folge)%s",
+                 FPin->FalscheInFolge(),
+                 ergebnis == TEndePin::TErgebnis::Abgewiesen
+                     ? qPrintable(u", Beenden für %1 min gesperrt"_s.arg(FPin->GesperrtNochMin()))
+                     : "");
     switch (ergebnis) {
     case TEndePin::TErgebnis::Richtig: {
         const std::function<void()> danach = std::move(FDanach);
@@ -101,7 +132,9 @@ void TPinAbfrage::edPinEnter()
                                           : u"Falsche PIN – noch %1 Versuche."_s.arg(FPin->Rest()));
         break;
     case TEndePin::TErgebnis::Abgewiesen:
-        Schliessen();
+    case TEndePin::TErgebnis::Gesperrt:
+        // Says how long, then gives the board back to those waiting.
+        SperreZeigen();
         break;
     }
 }
@@ -113,6 +146,7 @@ void TPinAbfrage::btnAbbrechenClick()
 
 void TPinAbfrage::Schliessen()
 {
+    Timer_Sperrhinweis.stop();
     FDanach = nullptr;
     edPin->clear();
     hide();

@@ -7,16 +7,20 @@
 #include "PinAbfrage.h"
 #include "Tafel.h"
 #include "TouchKeyboard.h"
+#include "Zustandsverzeichnis.h"
 #include "uFDM.h"
 #include "uMeldung.h"
 #include "uMessung.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -340,7 +344,11 @@ void TFMain::FormShow()
 {
     FDaten->MitDB_Verbinden();
     Bilder::SetzeLogo(Image5, FDaten->Einstellungsort());
-    FEndePin = TEndePin::AusEinstellung(Beenden_PIN());
+    // Beside the journal: wrong PINs count across requests and restarts.
+    const QString zustand = FDaten->Journal_Verzeichnis.isEmpty() ? Zustandsverzeichnis::Standard()
+                                                                  : FDaten->Journal_Verzeichnis;
+    QDir().mkpath(zustand);
+    FEndePin = TEndePin::AusEinstellung(Beenden_PIN(), zustand + u"/endepin"_s);
     if (FDaten->EinstellungenBeschaedigt()) {
         // Closing the main window ends the program, as the message announced.
         iEndeStatus = kEndeBeschaedigteEinstellungen;
@@ -464,15 +472,41 @@ void TFMain::FormGesture()
 
 void TFMain::CloseButtonClick()
 {
-    MitPin([] { QCoreApplication::exit(0); });
+    MitPin([this] { Beenden(); });
 }
 
 void TFMain::actCloseExecute()
 {
+    if (FFragtBeenden)
+        return;
     MitPin([this] {
-        if (Meldung::Fragen(u"Wollen Sie das Programm wirklich beenden?"_s))
-            close();
+        FFragtBeenden = true;
+        const bool ja = Meldung::Fragen(u"Wollen Sie das Programm wirklich beenden?"_s);
+        FFragtBeenden = false;
+        if (ja)
+            Beenden();
     });
+}
+
+void TFMain::Beenden()
+{
+    FBeenden = true;
+    iEndeStatus = kEndeBestaetigt;
+    close();
+    // Other windows (a card, the measurement screen) may still be shown, so closing this one
+    // need not end the loop. Outside a running loop exit() would end the next one at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(kEndeBestaetigt);
+}
+
+void TFMain::closeEvent(QCloseEvent* event)
+{
+    if (FBeenden || iEndeStatus == kEndeBeschaedigteEinstellungen) {
+        TBildschirm::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    actCloseExecute();
 }
 
 void TFMain::MitPin(std::function<void()> danach)

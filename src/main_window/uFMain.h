@@ -37,6 +37,7 @@ class TJournal;
 class TTafelkopie;
 struct TKopiePerson;
 class TKachelFoto;
+class QCloseEvent;
 class QKeyEvent;
 class TPinAbfrage;
 class TTouchKeyboard;
@@ -48,6 +49,9 @@ class TFMain : public TBildschirm, public TMenuWerte
 public:
     // Exit code of a run ended because Einstellungen.ini failed its integrity check.
     static constexpr int kEndeBeschaedigteEinstellungen = 2;
+    // Exit code of a run ended through the question (and the PIN, where set). Any other end,
+    // even a clean one, is not the site's wish: the service starts the station again.
+    static constexpr int kEndeBestaetigt = 4;
 
     explicit TFMain(QWidget* parent = nullptr);
     ~TFMain() override;
@@ -109,7 +113,7 @@ public:
     int KachelnJeSeite() const;
     static constexpr int kKachelnBeiSuche = 16;
 
-    // Exit status of the program; set where a run ends because of a fault.
+    // Exit status of the program; set where a run ends on purpose or because of a fault.
     int iEndeStatus = 0;
 
     // The employee record behind every tile of the board; made when the window is connected.
@@ -182,6 +186,8 @@ private:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A window manager's close (Alt+F4) is a request to end: it goes through the question.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* objekt, QEvent* event) override;
     void FormResize() override;
 
@@ -236,6 +242,11 @@ private:
     TFDM* FDaten = nullptr;
     TFMessung* FMessschirm = nullptr;
     bool FGezeigt = false;
+    // Set once the end is confirmed; until then a close request asks.
+    bool FBeenden = false;
+    // The question is open: a second close request while it waits asks nothing more.
+    bool FFragtBeenden = false;
+    void Beenden();
     // The last department load: whether it worked, and why not.
     bool FAbteilungenGeladen = false;
     bool FKeineVerbindung = false;
