@@ -141,6 +141,15 @@ QList<QStringList> CsvLesen(const QByteArray& bytes)
     return zeilen;
 }
 
+// db/bericht-rechte.sql, run in the database the reports read.
+QByteArray BerichtsRechte()
+{
+    QFile rechte(BERICHT_RECHTE);
+    if (!rechte.open(QIODevice::ReadOnly))
+        qFatal("db/bericht-rechte.sql is missing");
+    return rechte.readAll();
+}
+
 // The text of a PDF as a reader extracts it.
 QString PdfText(const QString& pfad)
 {
@@ -206,6 +215,8 @@ private slots:
     void pdfText();
     void boeseNamenImPdf();
     void zeitraumPdf();
+    void eigeneMesstabelle_data();
+    void eigeneMesstabelle();
     void programm_data();
     void programm();
 
@@ -221,10 +232,8 @@ void TstBericht::initTestCase()
     FServer.NeueDatenbank(kBoeseDatenbank);
     FServer.Sql(BoeseFirma(), kBoeseDatenbank);
     // The reports read with the report user's grants only.
-    QFile rechte(BERICHT_RECHTE);
-    QVERIFY(rechte.open(QIODevice::ReadOnly));
     FServer.Sql("CREATE USER IF NOT EXISTS 'teststation-bericht'@'%' IDENTIFIED BY 'lesen';");
-    FServer.Sql(QString::fromUtf8(rechte.readAll()), kDatenbank);
+    FServer.Sql(QString::fromUtf8(BerichtsRechte()), kDatenbank);
     FServer.Sql("CREATE USER IF NOT EXISTS 'tst_bericht_tafel'@'%' IDENTIFIED BY 'lesen';"
                 "GRANT SELECT ON VORGABEN_ABTEILUNG TO 'tst_bericht_tafel'@'%';"
                 "GRANT SELECT ON MITARBEITER TO 'tst_bericht_tafel'@'%';"
@@ -523,6 +532,66 @@ void TstBericht::zeitraumPdf()
         QVERIFY2(text.contains(erwartet), qPrintable(erwartet + " fehlt in:\n" + text));
 }
 
+// A site's measurement table as it may be: the key under another name, or none at all. The
+// failures of the day come in the order stored, with the receipt's station where a key links
+// them; the tool reads such a table as the report user, and a statement the server refuses is
+// reported as such, not as a refused connection.
+void TstBericht::eigeneMesstabelle_data()
+{
+    QTest::addColumn<QString>("umbau");
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("eigener Name")
+        << "ALTER TABLE ESD_MESSWERTE_SCHUHE RENAME COLUMN MESSUNG_ID TO ESD_MESSWERTE_SCHUHE_ID"
+        << "halle-2" << 0 << "";
+    QTest::newRow("ohne Schlüssel") << "ALTER TABLE ESD_MESSWERTE_SCHUHE DROP COLUMN MESSUNG_ID"
+                                    << "" << 0 << "";
+    QTest::newRow("Spalte fehlt")
+        << "ALTER TABLE ESD_MESSWERTE_SCHUHE DROP COLUMN FEHLERCODE"
+        << "" << 3
+        << "Abfrage abgewiesen: Der Datenbankserver hat eine Abfrage des Berichts nicht "
+           "ausgeführt.\nFehler 1054: Unknown column 'M.FEHLERCODE'";
+}
+
+void TstBericht::eigeneMesstabelle()
+{
+    QFETCH(QString, umbau);
+    QFETCH(QString, station);
+    QFETCH(int, status);
+    QFETCH(QString, meldung);
+    const QString datenbank = "TST_BERICHT_EIGENE";
+    FServer.NeueDatenbank(datenbank);
+    FServer.Sql(Personen() + Verlauf() + umbau + ";", datenbank);
+    FServer.Sql(QString::fromUtf8(BerichtsRechte()), datenbank);
+
+    if (status == 0) {
+        TDBVerbindung verbindung;
+        FServer.Verbinde(verbindung, datenbank);
+        TBerichtsdaten daten(verbindung);
+        const TTagesbericht bericht = TagesberichtErstellen(daten, "Muster GmbH", kTag);
+        QStringList fehlmessungen;
+        for (const TFehlmessung& f : bericht.Fehlmessungen)
+            fehlmessungen << f.Zeit.toString("hh:mm") + "|" + f.Station;
+        QCOMPARE(fehlmessungen,
+                 (QStringList{"07:00|", "09:00|" + station, "10:00|", "11:00|", "15:00|"}));
+    }
+
+    QTemporaryDir ziel;
+    QProcess programm;
+    programm.start(BERICHT_PROGRAMM,
+                   {"--hostname", "127.0.0.1", "--port", QString::number(FServer.Port()),
+                    "--username", "teststation-bericht", "--passwort-stdin", "--datenbank",
+                    datenbank, "--tag", "2026-11-02", "-o", ziel.path()});
+    programm.write("lesen\n");
+    programm.closeWriteChannel();
+    QVERIFY(programm.waitForFinished(60000));
+    const QString fehler = QString::fromUtf8(programm.readAllStandardError());
+    QCOMPARE(programm.exitCode(), status);
+    QVERIFY2(fehler.contains(meldung), qPrintable(fehler));
+    QVERIFY2(!fehler.contains("Keine Verbindung"), qPrintable(fehler));
+}
+
 // The tool's answers: files written as the report user, or a German message and the exit status
 // of the other tools.
 void TstBericht::programm_data()
@@ -532,14 +601,21 @@ void TstBericht::programm_data()
     QTest::addColumn<QString>("benutzer");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("meldung");
+    QTest::addColumn<QStringList>("zeit");
     const QString bericht = "teststation-bericht";
-    QTest::newRow("geschrieben") << "-" << true << bericht << 0 << "";
+    const QStringList tag{"--tag", "2026-11-02"};
+    QTest::newRow("geschrieben") << "-" << true << bericht << 0 << "" << tag;
     QTest::newRow("kein Verzeichnis")
-        << "/gibt/es/nicht" << true << bericht << 1 << "gibt es nicht";
-    QTest::newRow("Server fort") << "-" << false << bericht << 3 << "Keine Verbindung";
+        << "/gibt/es/nicht" << true << bericht << 1 << "gibt es nicht" << tag;
+    QTest::newRow("Server fort") << "-" << false << bericht << 3 << "Keine Verbindung" << tag;
     // Like the station's user: the board, but not the measurements.
     QTest::newRow("ohne Leserecht")
-        << "-" << true << "tst_bericht_tafel" << 3 << "Keine Leserechte";
+        << "-" << true << "tst_bericht_tafel" << 3 << "Keine Leserechte" << tag;
+    QTest::newRow("drei Jahre") << "-" << true << bericht << 0 << ""
+                                << QStringList{"--von", "2023-11-02", "--bis", "2026-11-02"};
+    QTest::newRow("länger als drei Jahre")
+        << "-" << true << bericht << 2 << "Der Zeitraum ist länger als 3 Jahre"
+        << QStringList{"--von", "2023-11-01", "--bis", "2026-11-02"};
 }
 
 void TstBericht::programm()
@@ -549,15 +625,18 @@ void TstBericht::programm()
     QFETCH(QString, benutzer);
     QFETCH(int, status);
     QFETCH(QString, meldung);
+    QFETCH(QStringList, zeit);
     QTemporaryDir ziel;
     if (verzeichnis == "-")
         verzeichnis = ziel.path();
     // A port nobody listens on: the server's own, plus one.
     const int port = erreichbar ? FServer.Port() : FServer.Port() + 1;
     QProcess programm;
-    programm.start(BERICHT_PROGRAMM, {"--hostname", "127.0.0.1", "--port", QString::number(port),
-                                      "--username", benutzer, "--passwort-stdin", "--datenbank",
-                                      kDatenbank, "--tag", "2026-11-02", "-o", verzeichnis});
+    programm.start(BERICHT_PROGRAMM,
+                   QStringList{"--hostname", "127.0.0.1", "--port", QString::number(port),
+                               "--username", benutzer, "--passwort-stdin", "--datenbank",
+                               kDatenbank, "-o", verzeichnis} +
+                       zeit);
     programm.write("lesen\n");
     programm.closeWriteChannel();
     QVERIFY(programm.waitForFinished(60000));
@@ -565,7 +644,7 @@ void TstBericht::programm()
     QCOMPARE(programm.exitCode(), status);
     QVERIFY2(fehler.contains(meldung), qPrintable(fehler));
     if (status == 0)
-        QCOMPARE(QDir(verzeichnis).entryList(QDir::Files).size(), 4);
+        QCOMPARE(QDir(verzeichnis).entryList(QDir::Files).size(), zeit.first() == "--tag" ? 4 : 5);
 }
 
 QTEST_MAIN(TstBericht)

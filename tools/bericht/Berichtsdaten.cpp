@@ -80,20 +80,38 @@ bool TBerichtsdaten::HatQuittungen()
     return tabelle.Fields(0).AsInteger() > 0;
 }
 
+QString TBerichtsdaten::Messungsschluessel()
+{
+    // The key the server numbers itself: the one LAST_INSERT_ID() gives and a receipt keeps.
+    TDBAbfrage spalte(FVerbindung, u"quMessungsschluessel"_s);
+    spalte.SQL().Add(u"SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                     "DATABASE() AND TABLE_NAME = \"ESD_MESSWERTE_SCHUHE\" AND EXTRA LIKE "
+                     "\"%auto_increment%\""_s);
+    spalte.Open();
+    if (spalte.Eof())
+        return {};
+    // A name from the server, quoted as an identifier all the same.
+    return u'`' + spalte.Fields(0).AsString().replace(u"`"_s, u"``"_s) + u'`';
+}
+
 QList<TMessung> TBerichtsdaten::Messungen(const QDateTime& von, const QDateTime& bis)
 {
-    const bool quittungen = HatQuittungen();
+    const QString schluessel = Messungsschluessel();
+    const bool quittungen = !schluessel.isEmpty() && HatQuittungen();
     TDBAbfrage abfrage(FVerbindung, u"quMessungen"_s);
     abfrage.SQL().Add(u"SELECT M.ZEITSTEMPEL, M.MITARBEITER_ID, M.NAME, M.MESSWERT_SCHUH_L, "
                       "M.MESSWERT_SCHUH_R, M.MESSWERT_ARMBAND, M.FEHLERCODE, M.MESSWERTE_OK, "_s);
     if (quittungen) {
         abfrage.SQL().Add(u"COALESCE(Q.STATION, \"\") FROM ESD_MESSWERTE_SCHUHE M LEFT JOIN "
-                          "ESD_MESSUNG_QUITTUNG Q ON Q.MESSUNG_ID = M.MESSUNG_ID"_s);
+                          "ESD_MESSUNG_QUITTUNG Q ON Q.MESSUNG_ID = M."_s +
+                          schluessel);
     } else {
         abfrage.SQL().Add(u"\"\" FROM ESD_MESSWERTE_SCHUHE M"_s);
     }
+    // Rows of one second keep the order in which they were stored where the key tells it.
     abfrage.SQL().Add(u"WHERE M.ZEITSTEMPEL >= :Von AND M.ZEITSTEMPEL < :Bis "
-                      "ORDER BY M.ZEITSTEMPEL, M.MESSUNG_ID"_s);
+                      "ORDER BY M.ZEITSTEMPEL"_s +
+                      (schluessel.isEmpty() ? QString() : u", M."_s + schluessel));
     abfrage.ParamByName(u"Von"_s).SetAsDateTime(von);
     abfrage.ParamByName(u"Bis"_s).SetAsDateTime(bis);
     abfrage.Open();

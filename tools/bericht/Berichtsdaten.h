@@ -60,6 +60,9 @@ public:
 private:
     // Databases set up before receipts existed have no receipt table.
     bool HatQuittungen();
+    // The measurement table's own key as an identifier for a statement, empty when it has
+    // none: a site's table may name it as it pleases. The receipts hold the key's value.
+    QString Messungsschluessel();
 
     TDBVerbindung& FVerbindung;
 };

@@ -4,12 +4,12 @@
 #include "uFehler.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextOption>
 
 #include <algorithm>
@@ -376,12 +376,14 @@ void TPdfSatz::Schreiben(const QString& pfad) const
     probe.open(QIODevice::WriteOnly);
     const int seiten = setzen(probe, 0);
 
-    QFile datei(pfad);
+    // Written beside and renamed: a full disk or a broken run never leaves a truncated PDF
+    // under the final name, and an older report of the same day stays until the new one is whole.
+    QSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly))
         throw EFehler(u"EDateifehler"_s,
                       u"%1 lässt sich nicht schreiben: %2"_s.arg(pfad, datei.errorString()));
     setzen(datei, seiten);
-    if (!datei.flush())
+    if (!datei.commit())
         throw EFehler(u"EDateifehler"_s,
                       u"%1 lässt sich nicht schreiben: %2"_s.arg(pfad, datei.errorString()));
 }

@@ -24,6 +24,10 @@
 
 #include <optional>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -32,6 +36,10 @@ constexpr int kErfolg = 0;
 constexpr int kNichtGeschrieben = 1;
 constexpr int kFalscheEingabe = TVerbindungsoptionen::kFalscheEingabe;
 constexpr int kKeineVerbindung = 3;
+// CR_MIN_ERROR: numbers from here on are the client's own, about the link, not a statement.
+constexpr unsigned int kErsterClientfehler = 2000;
+// A longer period would read millions of rows into memory and a PDF of thousands of pages.
+constexpr int kLaengsterZeitraumJahre = 3;
 
 QTextStream& Fehlerausgabe()
 {
@@ -85,6 +93,11 @@ std::optional<QDate> Datum(const QString& text, const QString& option)
 
 int main(int argc, char* argv[])
 {
+#ifdef Q_OS_UNIX
+    // Reports name people and their failures: their owner's alone from the first byte; the
+    // coordinator shares them on purpose.
+    ::umask(0077);
+#endif
     // Fonts, the PDF writer and the charts need a widget application, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -217,6 +230,11 @@ int main(int argc, char* argv[])
             Fehlerausgabe() << "--bis liegt vor --von." << Qt::endl;
             return kFalscheEingabe;
         }
+        if (a->addYears(kLaengsterZeitraumJahre) < *b) {
+            Fehlerausgabe() << "Der Zeitraum ist länger als " << kLaengsterZeitraumJahre
+                            << " Jahre; bitte in kürzeren Zeiträumen berichten." << Qt::endl;
+            return kFalscheEingabe;
+        }
         erster = *a;
         letzter = *b;
     }
@@ -237,26 +255,38 @@ int main(int argc, char* argv[])
     TZeitraumbericht zeitraumbericht;
     try {
         verbindung.SetConnected(true);
+    } catch (const EFehler& fehler) {
+        const auto* db = dynamic_cast<const EDatenbankfehler*>(&fehler);
+        Fehlerausgabe() << "Keine Verbindung: "
+                        << Startmeldung::Verbindungsursache(db ? db->Nummer() : 0) << '\n'
+                        << Startmeldung::Detail(fehler) << Qt::endl;
+        return kKeineVerbindung;
+    }
+    try {
         TBerichtsdaten daten(verbindung);
         if (zeitraum)
             zeitraumbericht = ZeitraumberichtErstellen(daten, zugang.Mandant, erster, letzter);
         else
             tagesbericht = TagesberichtErstellen(daten, zugang.Mandant, berichtstag);
     } catch (const EDatenbankfehler& fehler) {
-        // A refused SELECT on a table or a column: the user lacks the report's grants.
+        // Connected, so a refusal now is the statement's, unless the link itself broke.
         if (fehler.Nummer() == Serverfehler::kTabelleVerboten ||
             fehler.Nummer() == Serverfehler::kSpalteVerboten) {
             Fehlerausgabe() << "Keine Leserechte: " << fehler.Meldung()
                             << "\nDer Benutzer braucht die Rechte aus db/bericht-rechte.sql."
                             << Qt::endl;
-        } else {
-            Fehlerausgabe() << "Keine Verbindung: "
+        } else if (fehler.Nummer() >= kErsterClientfehler) {
+            Fehlerausgabe() << "Verbindung unterbrochen: "
                             << Startmeldung::Verbindungsursache(fehler.Nummer()) << '\n'
+                            << Startmeldung::Detail(fehler) << Qt::endl;
+        } else {
+            Fehlerausgabe() << "Abfrage abgewiesen: Der Datenbankserver hat eine Abfrage des "
+                               "Berichts nicht ausgeführt.\n"
                             << Startmeldung::Detail(fehler) << Qt::endl;
         }
         return kKeineVerbindung;
     } catch (const EFehler& fehler) {
-        Fehlerausgabe() << "Keine Verbindung: " << fehler.Anzeige() << Qt::endl;
+        Fehlerausgabe() << "Bericht nicht erstellt: " << fehler.Anzeige() << Qt::endl;
         return kKeineVerbindung;
     }
 
