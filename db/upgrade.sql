@@ -4,8 +4,9 @@
 --
 --   mariadb DBNAME < db/upgrade.sql
 --
--- The grant at the end names the station's user as db/station-rechte.sql does;
--- where the station logs in under another name or host, change it there too.
+-- It grants nothing, so it runs as it stands whatever the station's user is
+-- called: the station's right to the receipts is in db/station-rechte.sql
+-- (scripts/datenbank-einrichten gives it to the user it is told).
 -- Without this upgrade the station still records measurements, but without
 -- receipts (it says so once at start-up).
 
@@ -39,6 +40,3 @@ CREATE TABLE IF NOT EXISTS ESD_MESSUNG_QUITTUNG (
 -- ---------------------------------------------------------------------------
 CREATE INDEX IF NOT EXISTS IX_ESD_MESSWERTE_BESTANDEN
   ON ESD_MESSWERTE_SCHUHE (MITARBEITER_ID, MESSWERTE_OK, ZEITSTEMPEL);
-
--- The station writes and looks up receipts; it never changes or deletes one.
-GRANT INSERT, SELECT ON ESD_MESSUNG_QUITTUNG TO 'teststation'@'%';

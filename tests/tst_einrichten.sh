@@ -33,6 +33,7 @@ root <<EOF
 DROP DATABASE IF EXISTS ESD_NEU;
 DROP DATABASE IF EXISTS ESD_ALT;
 DROP DATABASE IF EXISTS ESD_FEHLT;
+DROP DATABASE IF EXISTS ESD_DIREKT;
 DROP USER IF EXISTS $konto_sql, 'alt'@'%', 'niemand'@'%';
 EOF
 
@@ -86,6 +87,17 @@ printf 'anderes Passwort\n' | "$einrichten" --neu --datenbank ESD_NEU --benutzer
 rechte_pruefen "$konto_sql" "zweiter Lauf"
 anmelden "$benutzer" "$passwort" ESD_NEU 'SELECT 1' >/dev/null ||
     fehler "der zweite Lauf hat das Passwort eines vorhandenen Benutzers geändert"
+
+# --- db/upgrade.sql as it stands, by hand, on a server without the template account -----------
+"$testdb" schema "$instanz" ESD_DIREKT >/dev/null
+root ESD_DIREKT <<<"DROP TABLE ESD_MESSUNG_QUITTUNG" >/dev/null
+[ "$(root <<<"SELECT COUNT(*) FROM mysql.user WHERE User = 'teststation'")" = 0 ] ||
+    fehler "den Test verdirbt ein Konto 'teststation'"
+root ESD_DIREKT <"$repo/db/upgrade.sql" >/dev/null ||
+    fehler "db/upgrade.sql läuft nicht, wie es ist, ohne ein Konto 'teststation'@'%'"
+[ "$(root ESD_DIREKT <<<"SHOW TABLES LIKE 'ESD_MESSUNG_QUITTUNG'")" = ESD_MESSUNG_QUITTUNG ] ||
+    fehler "db/upgrade.sql hat die Quittungstabelle nicht angelegt"
+root <<<"DROP DATABASE ESD_DIREKT" >/dev/null
 
 # --- An existing database from before the receipts, with its station user --------------------
 "$testdb" schema "$instanz" ESD_ALT >/dev/null
