@@ -65,6 +65,8 @@ class TstWerkzeug : public QObject
 private slots:
     void dateiBestehtDiePruefungDerStation();
     void passwortAusStandardeingabe();
+    void pinAusStandardeingabe();
+    void standardausgabeNurFuerDenEigentuemer();
     void leeresPasswortNurAusdruecklich();
     void pruefenErkenntManipulation();
     void pruefenZeigtDenNamenDerStation();
@@ -141,6 +143,47 @@ void TstWerkzeug::passwortAusStandardeingabe()
     const TLauf mitOption = Starte(Grundwerte());
     QCOMPARE(mitStdin.status, 0);
     QCOMPARE(mitStdin.ausgabe, mitOption.ausgabe);
+}
+
+// Neither the password nor the PIN needs to stand in a command line; both lines are read in
+// that order, and the PIN ends up enciphered as with --beenden-pin.
+void TstWerkzeug::pinAusStandardeingabe()
+{
+    const TLauf mitOption = Starte(Grundwerte() << "--beenden-pin"
+                                                << "4711");
+    const TLauf mitStdin = Starte(Pflichtwerte() << "--passwort-stdin"
+                                                 << "--beenden-pin-stdin",
+                                  "Gehe1m!\n4711\n");
+    QCOMPARE(mitStdin.status, 0);
+    QCOMPARE(mitStdin.ausgabe, mitOption.ausgabe);
+    const TLauf nurPin = Starte(Grundwerte() << "--beenden-pin-stdin", "4711\r\n");
+    QCOMPARE(nurPin.ausgabe, mitOption.ausgabe);
+    QCOMPARE(Starte(Grundwerte() << "--beenden-pin-stdin", "\n").status, 2);
+    QCOMPARE(Starte(Grundwerte() << "--beenden-pin"
+                                 << "4711"
+                                 << "--beenden-pin-stdin",
+                    "4711\n")
+                 .status,
+             2);
+}
+
+// A file the shell created for standard output, readable by all, is its owner's alone before
+// the credentials reach it.
+void TstWerkzeug::standardausgabeNurFuerDenEigentuemer()
+{
+    const QString pfad = FVerzeichnis.filePath(QStringLiteral("umgeleitet.ini"));
+    QFile datei(pfad);
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    datei.close();
+    QVERIFY(::chmod(QFile::encodeName(pfad).constData(), 0644) == 0);
+    QProcess prozess;
+    prozess.setStandardOutputFile(pfad);
+    prozess.start(QStringLiteral(WERKZEUG), Grundwerte());
+    QVERIFY(prozess.waitForFinished(30000));
+    QCOMPARE(prozess.exitCode(), 0);
+    QCOMPARE(Rechte(pfad), mode_t(0600));
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    QVERIFY(datei.readAll().contains("Passwort="));
 }
 
 void TstWerkzeug::leeresPasswortNurAusdruecklich()

@@ -194,10 +194,28 @@ bool Schreiben(const QString& ziel, const QByteArray& inhalt)
     return geschrieben;
 }
 
+// A regular file behind the descriptor loses the rights of group and others; a pipe or a
+// terminal is left as it is.
+void NurFuerDenEigentuemer(int deskriptor)
+{
+#ifdef Q_OS_UNIX
+    struct stat info;
+    if (::fstat(deskriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) [[maybe_unused]]
+        const int ergebnis = ::fchmod(deskriptor, info.st_mode & ~mode_t(S_IRWXG | S_IRWXO));
+#else
+    Q_UNUSED(deskriptor);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+#ifdef Q_OS_UNIX
+    // Whatever this tool creates holds credentials: its owner's alone from the first byte.
+    ::umask(0077);
+#endif
     QCoreApplication anwendung(argc, argv);
     QCoreApplication::setApplicationName(u"teststation-einstellungen"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(TS_PROJEKTVERSION));
@@ -239,6 +257,10 @@ int main(int argc, char* argv[])
         u"PIN aus 4 bis 12 Ziffern, nach der die Station vor dem Beenden fragt (verschlüsselt "
         "gespeichert; ohne diese Option fragt sie nicht)."_s,
         u"PIN"_s);
+    const QCommandLineOption beendenPinStdin(
+        u"beenden-pin-stdin"_s,
+        u"Die PIN von der Standardeingabe lesen (eine Zeile; nach der Passwortzeile, wenn auch "
+        "--passwort-stdin gesetzt ist), damit sie in keiner Befehlszeile steht."_s);
     const QCommandLineOption menu(u"menu"_s, u"Abteilungsknöpfe im Menü: 6 oder 12 (Vorgabe)."_s,
                                   u"6|12"_s, u"12"_s);
     const QCommandLineOption willkommen(u"willkommen"_s,
@@ -271,9 +293,9 @@ int main(int argc, char* argv[])
         "und seine Version ausgeben, sonst seinen Fehler; Status 0 nur bei Erfolg."_s);
     const QCommandLineOption version(u"version"_s, u"Versionsnummer anzeigen."_s);
     parser.addOptions(verbindungsoptionen.Alle());
-    parser.addOptions({leeresPasswort, protokoll, com, geraet, mandant, beendenPin, menu,
-                       willkommen, ausweisleser, journalVerzeichnis, journalTage, ausgabe, pruefen,
-                       verbindungPruefen, version});
+    parser.addOptions({leeresPasswort, protokoll, com, geraet, mandant, beendenPin, beendenPinStdin,
+                       menu, willkommen, ausweisleser, journalVerzeichnis, journalTage, ausgabe,
+                       pruefen, verbindungPruefen, version});
 
     QTextStream aus(stdout);
     if (const std::optional<int> ende = verbindungsoptionen.Einlesen(
@@ -304,6 +326,13 @@ int main(int argc, char* argv[])
         return kFalscheEingabe;
     }
     werte.Username = parser.value(verbindungsoptionen.Username);
+    if (parser.isSet(beendenPin) && parser.isSet(beendenPinStdin)) {
+        Fehlerausgabe() << "--beenden-pin schließt --beenden-pin-stdin aus." << Qt::endl;
+        return kFalscheEingabe;
+    }
+    QFile eingabe;
+    if (!eingabe.open(stdin, QIODevice::ReadOnly))
+        return kFalscheEingabe;
     if (parser.isSet(leeresPasswort)) {
         if (parser.isSet(verbindungsoptionen.Passwort) ||
             parser.isSet(verbindungsoptionen.PasswortStdin)) {
@@ -312,9 +341,6 @@ int main(int argc, char* argv[])
             return kFalscheEingabe;
         }
     } else {
-        QFile eingabe;
-        if (!eingabe.open(stdin, QIODevice::ReadOnly))
-            return kFalscheEingabe;
         werte.Passwort = verbindungsoptionen.Kennwort(parser, eingabe);
         // A forgotten password would otherwise give a file that the server refuses.
         if (werte.Passwort.isEmpty()) {
@@ -342,6 +368,17 @@ int main(int argc, char* argv[])
     werte.Geraet = parser.value(geraet);
     werte.Mandant = parser.value(mandant);
     werte.BeendenPin = parser.value(beendenPin);
+    if (parser.isSet(beendenPinStdin)) {
+        QByteArray zeile = eingabe.readLine();
+        while (zeile.endsWith('\n') || zeile.endsWith('\r'))
+            zeile.chop(1);
+        werte.BeendenPin = QString::fromUtf8(zeile);
+        if (werte.BeendenPin.isEmpty()) {
+            Fehlerausgabe() << "--beenden-pin-stdin: keine PIN auf der Standardeingabe."
+                            << Qt::endl;
+            return kFalscheEingabe;
+        }
+    }
     werte.Menu = parser.value(menu);
     werte.Willkommen = parser.value(willkommen);
     werte.JournalVerzeichnis = parser.value(journalVerzeichnis);
@@ -358,6 +395,9 @@ int main(int argc, char* argv[])
     }
 
     if (!parser.isSet(ausgabe)) {
+        // Standard output redirected into a file the shell created for everyone to read: the
+        // credentials' file is its owner's alone before its first byte, as with -o.
+        NurFuerDenEigentuemer(STDOUT_FILENO);
         const QByteArray bytes = text.toUtf8();
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
         return kErfolg;
