@@ -5,6 +5,7 @@
 #include "DBAbfrage.h"
 #include "DBVerbindung.h"
 #include "Journal.h"
+#include "Messzyklus.h"
 #include "Relais.h"
 #include "TestServer.h"
 #include "Testfirma.h"
@@ -95,6 +96,7 @@ private slots:
     void aufzeichnungOhneServerWartetInReihe();
     void aufzeichnungWartetNichtAufDenServer();
     void aufzeichnungAbgewiesen();
+    void aufzeichnungUnklarSagtEs();
 
 private:
     QString Wert(const QString& sql) const { return FServer.Sql(sql, kDatenbank).trimmed(); }
@@ -464,6 +466,36 @@ void TstWeiterleitung::aufzeichnungAbgewiesen()
     QTRY_COMPARE(abgewiesen.size(), 1);
     QCOMPARE(FJournal->AnzahlWartend(), 0);
     QVERIFY(Zeilen().isEmpty());
+}
+
+void TstWeiterleitung::aufzeichnungUnklarSagtEs()
+{
+    // Before the upgrade, a link cut after the server's COMMIT: the result may be stored. The
+    // red card says so and where to find it, never that it was not stored.
+    FServer.Sql("DROP TABLE ESD_MESSUNG_QUITTUNG", kDatenbank);
+    TRelais relais(FServer.Port());
+    TAufzeichnungsStand stand(FServer, *FJournal, Einrichten(relais.Port()));
+    relais.Schneiden(TRelais::TSchnitt::NachCommit);
+    struct TKarte : TOhneAnzeige
+    {
+        void FehlerZeigen(const QString& text1, const QString& text2, const QString&) override
+        {
+            Zeilen << text1 << text2;
+        }
+        QStringList Zeilen;
+    } karte;
+    TMesszyklus zyklus(karte, [&stand](const TBuchungswerte& werte) {
+        return stand.aufzeichnung.Speichern(werte);
+    });
+    zyklus.SetzePerson("91", [] { return QString("ma91"); });
+    zyklus.Empfangen("ERG OK\r");
+    QCOMPARE(zyklus.Speicherungen(), 1);
+    QVERIFY(zyklus.LetztesErgebnis().Unklar);
+    QCOMPARE(karte.Zeilen,
+             (QStringList{TMesszyklus::kVielleichtGespeichert, TMesszyklus::kImJournal}));
+    QCOMPARE(Zeilen().size(), 1);
+    QCOMPARE(FJournal->Suchen(zyklus.LetzteWerte().Kennung).value().Zustand,
+             TJournalEintrag::TZustand::Abgewiesen);
 }
 
 QTEST_GUILESS_MAIN(TstWeiterleitung)

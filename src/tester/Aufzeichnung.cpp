@@ -33,8 +33,11 @@ Buchung::TErgebnis TAufzeichnung::Speichern(const TBuchungswerte& werte)
     // screen shows, unless the server keeps it waiting.
     const std::optional<Buchung::TErgebnis> antwort =
         FSenden ? FSenden(werte.Kennung) : std::nullopt;
-    if (antwort && (antwort->Gespeichert || Buchung::Abgewiesen(*antwort) || antwort->Unklar))
-        return *antwort;
+    if (antwort && (antwort->Gespeichert || Buchung::Abgewiesen(*antwort) || antwort->Unklar)) {
+        Buchung::TErgebnis ergebnis = *antwort;
+        ergebnis.ImJournal = true;
+        return ergebnis;
+    }
     if (antwort) {
         vorgemerkt.Fehlernummer = antwort->Fehlernummer;
         vorgemerkt.Meldung = antwort->Meldung;

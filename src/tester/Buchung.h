@@ -48,6 +48,8 @@ struct TErgebnis
     // The link broke once the transaction was open and no receipt can tell whether the COMMIT
     // arrived: sending it again could store it twice.
     bool Unklar = false;
+    // Kept in the station's journal, where an administrator finds it whatever its outcome.
+    bool ImJournal = false;
 };
 
 // The server refused the result's values on a live link (too long, out of range, a trigger's

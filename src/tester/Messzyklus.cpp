@@ -41,6 +41,15 @@ void TMesszyklus::Empfangen(const QByteArray& bytes)
 const QString TMesszyklus::kWirdUebertragen =
     u"Gespeichert – wird übertragen, sobald die Datenbank erreichbar ist."_s;
 
+const QString TMesszyklus::kVielleichtGespeichert =
+    u"Die Messung hat die Datenbank vielleicht erreicht."_s;
+const QString TMesszyklus::kImJournal =
+    u"Die Verbindung brach beim Speichern ab. Der Administrator sieht die Messung im Journal "
+    u"der Station als unklar."_s;
+const QString TMesszyklus::kAdministratorFragen =
+    u"Die Verbindung brach beim Speichern ab. Bitte verständigen Sie einen Administrator, bevor "
+    u"Sie die Messung wiederholen."_s;
+
 void TMesszyklus::Messung_speichern()
 {
     TBuchungswerte werte = Buchung::NeuesErgebnis();
@@ -54,7 +63,13 @@ void TMesszyklus::Messung_speichern()
     ++FSpeicherungen;
     FLetzteWerte = werte;
     FLetztesErgebnis = FSpeicher ? FSpeicher(werte) : Buchung::TErgebnis{};
-    if (!FLetztesErgebnis.Gespeichert)
+    if (FLetztesErgebnis.Unklar)
+        // The link broke after the row was sent: it may be on the server. Measuring again
+        // could store it twice, so the screen says what is known and who can see it.
+        FAnzeige.FehlerZeigen(kVielleichtGespeichert,
+                              FLetztesErgebnis.ImJournal ? kImJournal : kAdministratorFragen,
+                              FLetztesErgebnis.Fehlernummer);
+    else if (!FLetztesErgebnis.Gespeichert)
         FAnzeige.FehlerZeigen(u"Die Messung konnte nicht gespeichert werden."_s,
                               u"Bitte wiederholen Sie die Messung oder verständigen Sie einen "
                               u"Administrator."_s,

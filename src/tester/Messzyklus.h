@@ -20,6 +20,10 @@ public:
 
     // The note beside a result that waits in the journal for the server.
     static const QString kWirdUebertragen;
+    // A result whose arrival is unclear: the card's two lines, with and without a journal.
+    static const QString kVielleichtGespeichert;
+    static const QString kImJournal;
+    static const QString kAdministratorFragen;
 
     TMesszyklus(TMessanzeige& anzeige, TSpeicher speicher);
 

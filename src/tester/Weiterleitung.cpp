@@ -50,6 +50,7 @@ Buchung::TErgebnis Vormerken(TJournal& journal, const TBuchungswerte& werte)
         journal.Eintragen(FuerJournal(werte));
         ergebnis.Gespeichert = true;
         ergebnis.Wartet = true;
+        ergebnis.ImJournal = true;
     } catch (const EJournalfehler& fehler) {
         ergebnis.Fehlernummer = fehler.Code() != 0 ? QString::number(fehler.Code()) : QString();
         ergebnis.Meldung = fehler.Anzeige();
