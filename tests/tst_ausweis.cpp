@@ -17,10 +17,14 @@
 #include "uMessung.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -48,6 +52,7 @@ private slots:
     void ausweisOhneEindeutigePerson_data();
     void ausweisOhneEindeutigePerson();
     void langsamesTippenIstKeinAusweis();
+    void schubErreichtKeineMeldung();
     void ausweisInMessungUndGastnamenGehtInsFeld();
     void ausgeschalteterLeser();
     void namenssucheUeberAlleAbteilungen();
@@ -141,6 +146,44 @@ void TstAusweis::leser_data()
     // A pause starts a new burst; the keys after it are the badge.
     QTest::newRow("Pause davor") << QList<int>{0, 5, 500, 5, 5, 5, 5} << u"994711"_s << u"4711"_s;
     QTest::newRow("Leerzeichen") << QList<int>{0, 5, 5, 5, 5, 5} << u"47 11"_s << u"-"_s;
+    // Too long for a badge, to its end: its tail is no badge of its own.
+    const QString lang = u"1234567890"_s.repeated(7);
+    QTest::newRow("zu lang") << QList<int>(lang.size() + 1, 5) << lang << u"-"_s;
+    QTest::newRow("zu lang, dann Pause und Ausweis")
+        << (QList<int>(lang.size(), 5) << 500 << 5 << 5 << 5 << 5) << lang + u"4711"_s << u"4711"_s;
+}
+
+// A message box waits while a reader types: the burst, its Enter above all, does not answer it;
+// a person's Enter still does.
+void TstAusweis::schubErreichtKeineMeldung()
+{
+    Starte(true);
+    bool nochOffen = false;
+    QTimer::singleShot(0, [&nochOffen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        // Where the window system delivers keys while the box is up.
+        QWidget* ziel = box->focusWidget() ? box->focusWidget() : box;
+        const auto taste = [ziel](int code, const QString& text, quint64 zeit) {
+            QKeyEvent ereignis(QEvent::KeyPress, code, Qt::NoModifier, text);
+            ereignis.setTimestamp(zeit);
+            QApplication::sendEvent(ziel, &ereignis);
+        };
+        quint64 zeit = static_cast<quint64>(QDateTime::currentMSecsSinceEpoch());
+        for (const QChar ziffer : u"4711"_s)
+            taste(Qt::Key_0 + ziffer.digitValue(), ziffer, zeit += 5);
+        taste(Qt::Key_Return, u"\r"_s, zeit += 5);
+        QCoreApplication::processEvents();
+        nochOffen = box->isVisible();
+        // A person's Enter, long after.
+        taste(Qt::Key_Return, u"\r"_s, zeit + 2000);
+    });
+    Meldung::Zeigen(Meldung::Art::Hinweis, u"Eine Meldung"_s);
+    QVERIFY(nochOffen);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    // The badge was not read either: nothing was measured.
+    QVERIFY(!FMessung->isVisible());
 }
 
 void TstAusweis::leser()

@@ -1,6 +1,7 @@
 // The entrance while the database is away, end to end on a server of the test's own: the board
 // and the measurement screen from the station's copy, every result kept in the journal and
 // forwarded once the server is back, exactly once and in the order of measuring.
+#include "Buchung.h"
 #include "EinstellungsDatei.h"
 #include "Fensterset.h"
 #include "Journal.h"
@@ -16,6 +17,7 @@
 #include "Tafelkopie.h"
 #include "TestServer.h"
 #include "Testfirma.h"
+#include "Weiterleitung.h"
 #include "uFMain.h"
 #include "uFehlermeldung.h"
 #include "uMessung.h"
@@ -52,6 +54,7 @@ private slots:
     void ganzeSchichtOhneServer();
     void ohneKopieWieBisher();
     void journalNichtBenutzbar();
+    void abgewieseneEinerRundeInEinerMeldung();
 
 private:
     void Starte();
@@ -265,6 +268,29 @@ void TstOffline::journalNichtBenutzbar()
     QVERIFY(FStation->Sende(Pruefgeraet::Bestanden()));
     QTRY_COMPARE(Wert("SELECT COUNT(*) FROM ESD_MESSWERTE_SCHUHE"), QString("1"));
     QVERIFY(!FStation->Zeigt(u"lblUebertragung"_s));
+}
+
+void TstOffline::abgewieseneEinerRundeInEinerMeldung()
+{
+    // Two results the server refuses for good (a name longer than its column), waiting from an
+    // earlier run: the round that sends them behind a new pass tells of both in one message.
+    Starte();
+    for (int i = 0; i < 2; ++i) {
+        TBuchungswerte werte = Buchung::NeuesErgebnis();
+        werte.Mitarbeiter_ID = u"92"_s;
+        werte.Name = QString(200, u'x');
+        werte.Zeitstempel = werte.Zeitstempel.addSecs(-60 + i);
+        FFenster->Journal()->Eintragen(Weiterleitung::FuerJournal(werte));
+    }
+    FStation->TippeAbteilung(1);
+    TippeKachel(91);
+    QVERIFY(FStation->Sende(Pruefgeraet::Bestanden()));
+    QTRY_COMPARE(Wert("SELECT COUNT(*) FROM ESD_MESSWERTE_SCHUHE"), QString("1"));
+    QTRY_COMPARE(FProtokoll->Texte().size(), 1);
+    QVERIFY2(FProtokoll->Texte()[0].startsWith(
+                 u"2 Messungen der Station werden nicht mehr an die Datenbank gesendet."_s),
+             qPrintable(FProtokoll->Texte()[0]));
+    QCOMPARE(FFenster->Journal()->AnzahlWartend(), 0);
 }
 
 QTEST_MAIN(TstOffline)

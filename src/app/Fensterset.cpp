@@ -15,8 +15,10 @@
 #include "uFehlermeldung.h"
 #include "uMeldung.h"
 #include "uMessung.h"
+
 #include "ufdmDB_Key.h"
 #include "ufdmKontakt.h"
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,8 +53,35 @@ struct TFensterset::TObjekte
     std::unique_ptr<TWeiterleitungsThread> weiterleitung;
     std::unique_ptr<TKopieauffrischung> auffrischung;
 
+    // Refused results of one forwarding round, told in one message when the round ends.
+    QStringList abgewiesen;
+    bool meldetAbgewiesen = false;
+
     void JournalOeffnen();
+    void AbgewieseneMelden();
 };
+
+namespace Meldungstext {
+
+QString Abgewiesen(const QStringList& eintraege)
+{
+    if (eintraege.size() == 1) {
+        const QString kennung = eintraege[0].section(u'\t', 0, 0);
+        const QString grund = eintraege[0].section(u'\t', 1);
+        return u"Eine Messung der Station wird nicht mehr an die Datenbank gesendet (%1).\r\n"
+               "Sie bleibt im Messjournal unter der Kennung %2.\r\n\r\n"
+               "Bitte verständigen Sie einen Administrator!"_s.arg(grund, kennung);
+    }
+    QString liste;
+    for (const QString& eintrag : eintraege)
+        liste += eintrag.section(u'\t', 0, 0) + u" ("_s + eintrag.section(u'\t', 1) + u")\r\n"_s;
+    return u"%1 Messungen der Station werden nicht mehr an die Datenbank gesendet.\r\n"
+           "Sie bleiben im Messjournal unter den Kennungen:\r\n%2\r\n"
+           "Bitte verständigen Sie einen Administrator!"_s.arg(eintraege.size())
+               .arg(liste);
+}
+
+} // namespace Meldungstext
 
 namespace {
 
@@ -99,20 +128,31 @@ void TFensterset::TObjekte::JournalOeffnen()
     QObject::connect(thread, &TWeiterleitungsThread::Wartend, FMain, &TFMain::SetzeWartend);
     QObject::connect(thread, &TWeiterleitungsThread::Erreichbar, FMain, &TFMain::ServerErreichbar);
     QObject::connect(thread, &TWeiterleitungsThread::Abgewiesen, FMain,
-                     [](const QString& kennung, const QString& grund) {
-                         Meldung::Zeigen(
-                             Meldung::Art::Warnung,
-                             u"Eine Messung der Station wird nicht mehr an die Datenbank "
-                             "gesendet (%1).\r\n"
-                             "Sie bleibt im Messjournal unter der Kennung %2.\r\n\r\n"
-                             "Bitte verständigen Sie einen Administrator!"_s.arg(grund, kennung));
+                     [this](const QString& kennung, const QString& grund) {
+                         abgewiesen.append(kennung + u'\t' + grund);
                      });
+    // A round's signals arrive in order, its count of waiting results last.
+    QObject::connect(thread, &TWeiterleitungsThread::Wartend, FMain,
+                     [this] { AbgewieseneMelden(); });
     TKopieauffrischung* auffrischer = auffrischung.get();
     FMain->SetzeKopie(journal.get(), kopie.get(),
                       [auffrischer](const QString& abteilung, QSize kachel) {
                           auffrischer->Auffrischen(abteilung, kachel);
                       });
     FMessung->SetzeKopie(kopie.get());
+}
+
+void TFensterset::TObjekte::AbgewieseneMelden()
+{
+    // The box waits in a loop of its own, where later rounds end too: they add to the next box.
+    if (meldetAbgewiesen)
+        return;
+    meldetAbgewiesen = true;
+    while (!abgewiesen.isEmpty()) {
+        const QStringList runde = std::exchange(abgewiesen, {});
+        Meldung::Zeigen(Meldung::Art::Warnung, Meldungstext::Abgewiesen(runde));
+    }
+    meldetAbgewiesen = false;
 }
 
 TFensterset::TFensterset() : FObjekte(std::make_unique<TObjekte>())

@@ -7,20 +7,33 @@ void TAusweisleser::Zeichen(QChar zeichen, qint64 zeitMs)
         Verwerfen();
         return;
     }
-    if (!FPuffer.isEmpty() && zeitMs - FLetzte >= kHoechstabstandMs)
+    if ((FZuLang || !FPuffer.isEmpty()) && zeitMs - FLetzte >= kHoechstabstandMs) {
         FPuffer.clear();
+        FZuLang = false;
+    }
+    FLetzte = zeitMs;
+    if (FZuLang)
+        return;
     if (FPuffer.size() >= kHoechstzeichen) {
-        Verwerfen();
+        FPuffer.clear();
+        FZuLang = true;
         return;
     }
     FPuffer += zeichen;
-    FLetzte = zeitMs;
+}
+
+bool TAusweisleser::ImSchub(qint64 zeitMs)
+{
+    const bool schub =
+        FLetzteTaste >= 0 && zeitMs >= FLetzteTaste && zeitMs - FLetzteTaste < kHoechstabstandMs;
+    FLetzteTaste = zeitMs;
+    return schub;
 }
 
 std::optional<QString> TAusweisleser::Eingabe(qint64 zeitMs)
 {
     std::optional<QString> nummer;
-    if (FPuffer.size() >= kMindestzeichen && zeitMs - FLetzte < kHoechstabstandMs &&
+    if (!FZuLang && FPuffer.size() >= kMindestzeichen && zeitMs - FLetzte < kHoechstabstandMs &&
         zeitMs >= FLetzte)
         nummer = FPuffer;
     Verwerfen();
@@ -31,4 +44,5 @@ void TAusweisleser::Verwerfen()
 {
     FPuffer.clear();
     FLetzte = 0;
+    FZuLang = false;
 }

@@ -12,7 +12,8 @@ public:
     // A reader's keys come a few milliseconds apart; nobody types four keys that fast.
     static constexpr int kMindestzeichen = 4;
     static constexpr qint64 kHoechstabstandMs = 60;
-    // Longer input is no badge number; it is dropped rather than kept growing.
+    // Longer input is no badge number: the whole burst is dropped, to its end, rather than kept
+    // growing or its tail read as a badge of its own.
     static constexpr int kHoechstzeichen = 64;
 
     // A printable key at the given time (the key event's milliseconds). A gap of the maximum or
@@ -22,8 +23,13 @@ public:
     // the minimum length. Either way the burst is over.
     std::optional<QString> Eingabe(qint64 zeitMs);
     void Verwerfen();
+    // Any key at the given time, wherever it goes: true when it follows the one before faster
+    // than a person types, so it belongs to a reader's burst.
+    bool ImSchub(qint64 zeitMs);
 
 private:
     QString FPuffer;
     qint64 FLetzte = 0;
+    bool FZuLang = false;
+    qint64 FLetzteTaste = -1;
 };

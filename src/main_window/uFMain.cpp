@@ -452,6 +452,15 @@ bool TFMain::eventFilter(QObject* objekt, QEvent* event)
         // A key the focused control ignores is offered again to each parent; act on the first
         // offer only, which goes where the window delivers keys.
         const auto* widget = static_cast<QWidget*>(objekt);
+        const auto* taste = static_cast<QKeyEvent*>(event);
+        const QWidget* box = QApplication::activeModalWidget();
+        if (box != nullptr && box != this && widget->window() == box &&
+            widget == (box->focusWidget() ? box->focusWidget() : box)) {
+            // A reader typing while a message waits: its keys, its Enter above all, are no
+            // answer to the message. The first key of a burst cannot be told; it does nothing.
+            return FAusweisleser.ImSchub(static_cast<qint64>(taste->timestamp()));
+        }
+        FAusweisleser.ImSchub(static_cast<qint64>(taste->timestamp()));
         if (widget->window() == this && widget == (focusWidget() ? focusWidget() : this)) {
             AusweisTaste(*static_cast<QKeyEvent*>(event));
             FormKeyDown(static_cast<QKeyEvent*>(event)->key());
