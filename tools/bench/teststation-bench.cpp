@@ -190,10 +190,13 @@ public:
         FPty.Schreiben(zeilen.right(1));
         WarteAuf([this] { return FGut->isVisible(); }, "Ergebnis", 20000);
         // The paint the station itself asked for, no more: what changed, not the whole window.
+        // It is usually posted by now; on a busy machine Qt may hand it over a little later, so
+        // the wait is for the paint itself, not for the request.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        const qint64 dauer = Uhr::JetztNs() - beginn;
         if (FGemalt.Anzahl == gemalt)
-            throw std::runtime_error("Ergebnisbild nicht gemalt");
+            WarteAuf([this, gemalt] { return FGemalt.Anzahl != gemalt; }, "Ergebnisbild gemalt",
+                     20000);
+        const qint64 dauer = Uhr::JetztNs() - beginn;
         if (Fehlermeldung->isVisible())
             throw std::runtime_error("Messung nicht gespeichert");
         FTreiber->Tick(TUhr::Messung);
@@ -651,19 +654,20 @@ TSpeicher Speicherverlauf(const TZugang& zugang, const QString& datenbank, int f
 // the last end, so that start-up counts against the rate.
 constexpr int kJeStation = 500;
 double Stationen(const QString& programm, const TZugang& zugang, const QString& datenbank, int n,
-                 int jeStation)
+                 int jeStation, int mitarbeiterJeStation)
 {
     std::vector<std::unique_ptr<QProcess>> treiber;
     const qint64 beginn = Uhr::JetztNs();
     for (int k = 1; k <= n; ++k) {
         auto prozess = std::make_unique<QProcess>();
         prozess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        prozess->start(programm,
-                       {u"--hostname"_s, zugang.Server, u"--port"_s, QString::number(zugang.Port),
-                        u"--username"_s, zugang.Benutzer, u"--passwort-stdin"_s, u"--datenbank"_s,
-                        datenbank, u"--anzahl"_s, QString::number(jeStation), u"--station"_s,
-                        QString::number(k), u"--mitarbeiter"_s,
-                        u"%1-%2"_s.arg(2 + (k - 1) * kJeStation).arg(1 + k * kJeStation)});
+        prozess->start(
+            programm,
+            {u"--hostname"_s, zugang.Server, u"--port"_s, QString::number(zugang.Port),
+             u"--username"_s, zugang.Benutzer, u"--passwort-stdin"_s, u"--datenbank"_s, datenbank,
+             u"--anzahl"_s, QString::number(jeStation), u"--station"_s, QString::number(k),
+             u"--mitarbeiter"_s,
+             u"%1-%2"_s.arg(2 + (k - 1) * mitarbeiterJeStation).arg(1 + k * mitarbeiterJeStation)});
         prozess->write(zugang.Passwort.toUtf8() + '\n');
         prozess->closeWriteChannel();
         treiber.push_back(std::move(prozess));
@@ -721,13 +725,16 @@ int main(int argc, char* argv[])
         u"VERZ"_s);
     const QCommandLineOption wiederholungen(u"wiederholungen"_s,
                                             u"Messungen je Zahl (Vorgabe 50)."_s, u"N"_s, u"50"_s);
+    const QCommandLineOption kurz(
+        u"kurz"_s, u"Kurzform für die Tests: jeder Schritt mit wenigen Zyklen auf einer kleinen "
+                   u"Firma (ab 100 Mitarbeitern); die Zahlen sagen dann nichts."_s);
     const QCommandLineOption nur(
         u"nur"_s,
         u"Nur eine Zahl messen und ausgeben, etwa unter einem Profiler: tafel, zeile oder "
         u"start."_s,
         u"ZAHL"_s);
     parser.addOptions(verbindung.Alle());
-    parser.addOptions({fuellen, messungen, speicher, skala, programme, wiederholungen, nur});
+    parser.addOptions({fuellen, messungen, speicher, skala, programme, wiederholungen, kurz, nur});
     QTextStream aus(stdout);
     if (const std::optional<int> ende =
             verbindung.Einlesen(parser, QCoreApplication::arguments(), aus, Fehler()))
@@ -769,7 +776,8 @@ int main(int argc, char* argv[])
         });
 
         if (parser.isSet(speicher)) {
-            const TSpeicher s = Speicherverlauf(zugang, datenbank, 50, 1000);
+            const TSpeicher s = parser.isSet(kurz) ? Speicherverlauf(zugang, datenbank, 5, 30)
+                                                   : Speicherverlauf(zugang, datenbank, 50, 1000);
             aus << "SPEICHER spitze_kb=" << s.SpitzeKb << " nach_100_kb=" << s.Nach100Kb
                 << " ende_kb=" << s.EndeKb << Qt::endl;
             return 0;
@@ -865,12 +873,15 @@ int main(int argc, char* argv[])
                 .Zeilen.value(0)
                 .value(0)
                 .toInt();
-        if (mitarbeiter < 20 * kJeStation)
+        const int jeStation = parser.isSet(kurz) ? 5 : kJeStation;
+        const int messungenGesamt = parser.isSet(kurz) ? 200 : 8000;
+        if (mitarbeiter < 20 * jeStation)
             throw std::runtime_error("zu wenige Mitarbeiter für 20 Stationen");
         QList<QPair<int, double>> last;
         for (const int stationen : {1, 5, 20})
-            last.append({stationen, Stationen(verzeichnis + u"/teststation-stationslast"_s, zugang,
-                                              datenbank, stationen, 8000 / stationen)});
+            last.append({stationen,
+                         Stationen(verzeichnis + u"/teststation-stationslast"_s, zugang, datenbank,
+                                   stationen, messungenGesamt / stationen, jeStation)});
 
         aus << "| Figure | Median | Floor | Ratio | Goal | Met |\n";
         aus << "|---|---|---|---|---|---|\n";
