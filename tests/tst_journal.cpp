@@ -1,6 +1,7 @@
 // The local journal on a real SQLite file: what goes in comes out, in order, survives a killed
 // writer, is pruned when old, is moved aside when damaged and is never shared.
 #include "Journal.h"
+#include "KopieSchreiben.h"
 #include "Zustandsverzeichnis.h"
 
 #include <QDir>
@@ -124,6 +125,7 @@ private slots:
     void zweiterOeffnerWirdAbgewiesen();
     void gehaltenVonAnderemProzess();
     void killNachDemSchreiben();
+    void kopieSchreibenBleibtSicher();
     void zustandsverzeichnis_data();
     void zustandsverzeichnis();
 
@@ -392,6 +394,40 @@ void TstJournal::killNachDemSchreiben()
     QCOMPARE(wartend.size(), eintraege.size());
     for (qsizetype i = 0; i < eintraege.size(); ++i)
         QCOMPARE(Text(wartend[i]), Text(eintraege[i]));
+}
+
+// A write of the copy that cannot begin (another connection holds the file) leaves the
+// connection as durable as every journal entry needs it; so does one that ends without commit.
+void TstJournal::kopieSchreibenBleibtSicher()
+{
+    const QByteArray datei = QFile::encodeName(FOrdner->filePath("kopie.sqlite"));
+    sqlite3* eigene = nullptr;
+    sqlite3* andere = nullptr;
+    QCOMPARE(sqlite3_open(datei.constData(), &eigene), SQLITE_OK);
+    QCOMPARE(sqlite3_open(datei.constData(), &andere), SQLITE_OK);
+    const auto synchron = [eigene] {
+        sqlite3_stmt* abfrage = nullptr;
+        sqlite3_prepare_v2(eigene, "PRAGMA synchronous", -1, &abfrage, nullptr);
+        sqlite3_step(abfrage);
+        const int wert = sqlite3_column_int(abfrage, 0);
+        sqlite3_finalize(abfrage);
+        return wert;
+    };
+    constexpr int kFull = 2;
+    sqlite3_exec(eigene, "PRAGMA synchronous = FULL; CREATE TABLE T (X)", nullptr, nullptr,
+                 nullptr);
+    QCOMPARE(sqlite3_exec(andere, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QVERIFY_THROWS_EXCEPTION(EJournalfehler, TKopieSchreiben{eigene});
+    QCOMPARE(synchron(), kFull);
+    sqlite3_exec(andere, "ROLLBACK", nullptr, nullptr, nullptr);
+    {
+        TKopieSchreiben schreiben(eigene);
+        QCOMPARE(synchron(), 1);
+        sqlite3_exec(eigene, "INSERT INTO T VALUES (1)", nullptr, nullptr, nullptr);
+    }
+    QCOMPARE(synchron(), kFull);
+    sqlite3_close(andere);
+    sqlite3_close(eigene);
 }
 
 void TstJournal::zustandsverzeichnis_data()

@@ -2,6 +2,7 @@
 #include "Tafelkopie.h"
 
 #include "Journal.h"
+#include "KopieSchreiben.h"
 #include "SqliteAnweisung.h"
 #include "SqliteHandle.h"
 
@@ -28,36 +29,6 @@ TKopiePerson Lesen(const TSqliteAnweisung& zeile)
     person.FotoQuelle = zeile.Text(6);
     return person;
 }
-
-// A copy is no record of results: losing its last writes to a power cut costs a refresh, so
-// they skip the wait for the disk that every journal entry makes.
-class TKopieSchreiben
-{
-public:
-    explicit TKopieSchreiben(sqlite3* db) : FDb(db)
-    {
-        TSqliteAnweisung(FDb, "PRAGMA synchronous = NORMAL").Ausfuehren();
-        TSqliteAnweisung(FDb, "BEGIN IMMEDIATE").Ausfuehren();
-    }
-    ~TKopieSchreiben()
-    {
-        if (!FFertig)
-            sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_exec(FDb, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    }
-    TKopieSchreiben(const TKopieSchreiben&) = delete;
-    TKopieSchreiben& operator=(const TKopieSchreiben&) = delete;
-
-    void Abschliessen()
-    {
-        TSqliteAnweisung(FDb, "COMMIT").Ausfuehren();
-        FFertig = true;
-    }
-
-private:
-    sqlite3* FDb;
-    bool FFertig = false;
-};
 
 } // namespace
 
