@@ -7,6 +7,7 @@
 #include "Journal.h"
 #include "Messzyklus.h"
 #include "Relais.h"
+#include "Stoerdateisystem.h"
 #include "TestServer.h"
 #include "Testfirma.h"
 #include "Weiterleitung.h"
@@ -80,11 +81,15 @@ class TstWeiterleitung : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void ganzeSchichtOhneServer();
     void pausenWachsenBisZurGrenze();
     void ankunftOhneMarkeWirdNichtVerdoppelt();
+    void unvermerktesWirdNichtNochmalGesendet_data();
+    void unvermerktesWirdNichtNochmalGesendet();
+    void ohneQuittungenUnterbrochenesWirdNichtWiederholt();
     void abgewiesen_data();
     void abgewiesen();
     void abgewiesenesHaeltNichtsAuf();
@@ -112,6 +117,11 @@ private:
     QList<TBuchungswerte> FVorgemerkt;
 };
 
+void TstWeiterleitung::initTestCase()
+{
+    Stoerdateisystem::Einrichten();
+}
+
 void TstWeiterleitung::init()
 {
     FServer.NeueDatenbank(kDatenbank);
@@ -129,6 +139,7 @@ void TstWeiterleitung::init()
 
 void TstWeiterleitung::cleanup()
 {
+    Stoerdateisystem::SchreibenScheitert(false);
     FJournal.reset();
     // A test that failed with its server stopped leaves it running for the next.
     FServer.Starten();
@@ -255,6 +266,81 @@ void TstWeiterleitung::ankunftOhneMarkeWirdNichtVerdoppelt()
     QCOMPARE(weiterleitung.Weiterleiten(), 3);
     QCOMPARE(Zeilen().size(), 3);
     QCOMPARE(Quittungen().size(), 3);
+    QCOMPARE(FJournal->AnzahlWartend(), 0);
+}
+
+void TstWeiterleitung::unvermerktesWirdNichtNochmalGesendet_data()
+{
+    QTest::addColumn<bool>("quittungen");
+    QTest::newRow("ohne Quittungen") << false;
+    QTest::newRow("mit Quittungen") << true;
+}
+
+void TstWeiterleitung::unvermerktesWirdNichtNochmalGesendet()
+{
+    // The disk fills up right after the server took the first result, before the journal notes
+    // it: no statement goes out for it again, nor for those behind it, until the journal can be
+    // written; an administrator hears of it once.
+    QFETCH(bool, quittungen);
+    if (!quittungen)
+        FServer.Sql("DROP TABLE ESD_MESSUNG_QUITTUNG", kDatenbank);
+    Vormerken(kSchicht.mid(0, 3));
+    TWeiterleitung weiterleitung(*FJournal, Einrichten(FServer.Port()));
+    QSignalSpy gestoert(&weiterleitung, &TWeiterleitung::JournalGestoert);
+    QSignalSpy erreichbar(&weiterleitung, &TWeiterleitung::Erreichbar);
+    weiterleitung.SetzeBeobachter({{},
+                                   [](const QString&, const Buchung::TErgebnis&) {
+                                       Stoerdateisystem::SchreibenScheitert(true);
+                                   },
+                                   {}});
+    QCOMPARE(weiterleitung.Weiterleiten(), 0);
+    QCOMPARE(Zeilen().size(), 1);
+    weiterleitung.SetzeBeobachter({});
+    for (int runde = 0; runde < 3; ++runde)
+        weiterleitung.Weiterleiten();
+    QCOMPARE(Zeilen().size(), 1);
+    QCOMPARE(gestoert.size(), 1);
+    QVERIFY(weiterleitung.NaechsteRundeMs() > 0);
+    // The server took what it got: no reason for the board to leave it.
+    QCOMPARE(erreichbar.size(), 1);
+    QCOMPARE(erreichbar.first().first().toBool(), true);
+
+    Stoerdateisystem::SchreibenScheitert(false);
+    QCOMPARE(weiterleitung.Weiterleiten(), 2);
+    QCOMPARE(Zeilen().size(), 3);
+    QCOMPARE(FJournal->AnzahlWartend(), 0);
+    QCOMPARE(FJournal->Suchen(FVorgemerkt[0].Kennung)->Zustand,
+             TJournalEintrag::TZustand::Weitergeleitet);
+}
+
+void TstWeiterleitung::ohneQuittungenUnterbrochenesWirdNichtWiederholt()
+{
+    // Without receipts the station ended between the server's COMMIT and the journal's note:
+    // the entry is marked as sent, so the next run settles it as unclear instead of storing it a
+    // second time, and sends the one behind it.
+    FServer.Sql("DROP TABLE ESD_MESSUNG_QUITTUNG", kDatenbank);
+    Vormerken(kSchicht.mid(0, 2));
+    {
+        TDBVerbindung verbindung;
+        FServer.Verbinde(verbindung, kDatenbank);
+        TDBAbfrage abfrage(verbindung, "quBuchen");
+        TBuchung buchung(abfrage);
+        QVERIFY(buchung.Speichern(FVorgemerkt[0]).Gespeichert);
+    }
+    QVERIFY(FJournal->AlsGesendet(FVorgemerkt[0].Kennung));
+    QCOMPARE(FJournal->Wartende().size(), 1);
+    QCOMPARE(FJournal->AnzahlWartend(), 2);
+
+    TWeiterleitung weiterleitung(*FJournal, Einrichten(FServer.Port()));
+    QSignalSpy abgewiesen(&weiterleitung, &TWeiterleitung::Abgewiesen);
+    QCOMPARE(weiterleitung.Weiterleiten(), 1);
+    QCOMPARE(Zeilen().size(), 2);
+    QCOMPARE(abgewiesen.size(), 1);
+    const TJournalEintrag eintrag = FJournal->Suchen(FVorgemerkt[0].Kennung).value();
+    QCOMPARE(eintrag.Zustand, TJournalEintrag::TZustand::Abgewiesen);
+    QVERIFY2(eintrag.Grund.startsWith("unklar"), qPrintable(eintrag.Grund));
+    // Every entry this forwarder sends without receipts is marked first and settled after.
+    QVERIFY(!FJournal->Suchen(FVorgemerkt[1].Kennung)->Gesendet);
     QCOMPARE(FJournal->AnzahlWartend(), 0);
 }
 

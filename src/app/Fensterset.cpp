@@ -81,6 +81,14 @@ QString Abgewiesen(const QStringList& eintraege)
                .arg(liste);
 }
 
+QString JournalGestoert(const QString& meldung)
+{
+    return u"Das Messjournal der Station kann nicht beschrieben werden (%1).\r\n"
+           "Messungen aus dem Journal werden erst wieder an die Datenbank übertragen, wenn es "
+           "wieder beschrieben werden kann.\r\n\r\n"
+           "Bitte verständigen Sie einen Administrator!"_s.arg(meldung);
+}
+
 } // namespace Meldungstext
 
 namespace {
@@ -131,6 +139,10 @@ void TFensterset::TObjekte::JournalOeffnen()
                      [this](const QString& kennung, const QString& grund) {
                          abgewiesen.append(kennung + u'\t' + grund);
                      });
+    QObject::connect(
+        thread, &TWeiterleitungsThread::JournalGestoert, FMain, [](const QString& meldung) {
+            Meldung::Zeigen(Meldung::Art::Warnung, Meldungstext::JournalGestoert(meldung));
+        });
     // A round's signals arrive in order, its count of waiting results last.
     QObject::connect(thread, &TWeiterleitungsThread::Wartend, FMain,
                      [this] { AbgewieseneMelden(); });

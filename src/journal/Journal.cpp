@@ -23,6 +23,10 @@ const QString kZeitformat = u"yyyy-MM-dd hh:mm:ss"_s;
 
 constexpr const char* kWartet = "wartet";
 constexpr const char* kAbgewiesen = "abgewiesen";
+// GRUND of a waiting entry handed to a server without receipts, until its outcome is noted. In
+// a column every version of the file has, so older stations still read the file (and would
+// only send such an entry once more).
+constexpr const char* kGesendet = "gesendet";
 
 // The first bytes of every SQLite database file.
 const QByteArray kKopf("SQLite format 3\0", 16);
@@ -96,6 +100,8 @@ TJournalEintrag Lesen(const TSqliteAnweisung& zeile)
         eintrag.Erledigt = QDateTime::fromString(zeile.Text(12), kZeitformat);
     eintrag.Messung_ID = static_cast<quint64>(zeile.Zahl(13));
     eintrag.Grund = zeile.Text(14);
+    eintrag.Gesendet = eintrag.Zustand == TJournalEintrag::TZustand::Wartet &&
+                       eintrag.Grund == QLatin1String(kGesendet);
     return eintrag;
 }
 
@@ -251,13 +257,41 @@ qint64 TJournal::Eintragen(const TJournalEintrag& eintrag)
 QList<TJournalEintrag> TJournal::Wartende(int hoechstens) const
 {
     const std::lock_guard<std::mutex> sperre(FSperre);
-    const QByteArray sql = QByteArray(kSpalten) + "WHERE ZUSTAND = 'wartet' ORDER BY NR LIMIT ?";
+    const QByteArray sql =
+        QByteArray(kSpalten) + "WHERE ZUSTAND = 'wartet' AND GRUND IS NULL ORDER BY NR LIMIT ?";
     TSqliteAnweisung abfrage(FDb->get(), sql.constData());
     abfrage.Binden(1, qint64(hoechstens));
     QList<TJournalEintrag> eintraege;
     while (abfrage.Schritt())
         eintraege.append(Lesen(abfrage));
     return eintraege;
+}
+
+QList<TJournalEintrag> TJournal::Gesendete() const
+{
+    const std::lock_guard<std::mutex> sperre(FSperre);
+    const QByteArray sql =
+        QByteArray(kSpalten) + "WHERE ZUSTAND = 'wartet' AND GRUND = ? ORDER BY NR";
+    TSqliteAnweisung abfrage(FDb->get(), sql.constData());
+    abfrage.Binden(1, QString::fromLatin1(kGesendet));
+    QList<TJournalEintrag> eintraege;
+    while (abfrage.Schritt())
+        eintraege.append(Lesen(abfrage));
+    return eintraege;
+}
+
+bool TJournal::AlsGesendet(const QString& kennung, bool gesendet)
+{
+    const std::lock_guard<std::mutex> sperre(FSperre);
+    TSqliteAnweisung aendern(FDb->get(), gesendet
+                                             ? "UPDATE MESSUNG SET GRUND = ? WHERE KENNUNG = ? "
+                                               "AND ZUSTAND = 'wartet' AND GRUND IS NULL"
+                                             : "UPDATE MESSUNG SET GRUND = NULL WHERE GRUND = "
+                                               "? AND KENNUNG = ? AND ZUSTAND = 'wartet'");
+    aendern.Binden(1, QString::fromLatin1(kGesendet));
+    aendern.Binden(2, kennung);
+    aendern.Ausfuehren();
+    return sqlite3_changes(FDb->get()) == 1;
 }
 
 int TJournal::AnzahlWartend() const
@@ -272,7 +306,8 @@ bool TJournal::AlsWeitergeleitet(const QString& kennung, const QDateTime& wann, 
     const std::lock_guard<std::mutex> sperre(FSperre);
     TSqliteAnweisung aendern(FDb->get(),
                              "UPDATE MESSUNG SET ZUSTAND = 'weitergeleitet', ERLEDIGT = ?, "
-                             "MESSUNG_ID = ? WHERE KENNUNG = ? AND ZUSTAND = 'wartet'");
+                             "MESSUNG_ID = ?, GRUND = NULL WHERE KENNUNG = ? AND ZUSTAND = "
+                             "'wartet'");
     aendern.Binden(1, wann.toString(kZeitformat));
     if (messung_ID != 0)
         aendern.Binden(2, static_cast<qint64>(messung_ID));

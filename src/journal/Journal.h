@@ -54,9 +54,18 @@ public:
     // forwarding time of the argument are ignored. Throws EJournalfehler (a full disk, a
     // read-only directory, an identity already journaled).
     qint64 Eintragen(const TJournalEintrag& eintrag);
-    // Waiting entries, oldest first; at most `hoechstens`.
+    // Waiting entries to send, oldest first; at most `hoechstens`. Entries marked as sent are
+    // not among them.
     QList<TJournalEintrag> Wartende(int hoechstens = 100) const;
+    // Waiting entries marked as sent (see AlsGesendet), oldest first.
+    QList<TJournalEintrag> Gesendete() const;
+    // All waiting entries, those marked as sent included.
     int AnzahlWartend() const;
+    // Marks a waiting entry as handed to a server that keeps no receipts (true), durably before
+    // its statements go out, or takes the mark back when nothing was committed (false). An entry
+    // found marked was sent and its outcome never noted: it must not be sent again. False when
+    // no waiting entry with this identity is (or is not) marked.
+    bool AlsGesendet(const QString& kennung, bool gesendet = true);
     // Marks the entry forwarded, or refused with the server's reason; false when no waiting
     // entry has this identity.
     bool AlsWeitergeleitet(const QString& kennung, const QDateTime& wann, quint64 messung_ID);

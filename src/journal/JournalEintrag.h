@@ -27,6 +27,8 @@ struct TJournalEintrag
     QString Fehlercode;
     bool Messwerte_OK = false;
     TZustand Zustand = TZustand::Wartet;
+    // Waiting, but handed to a server without receipts and no outcome noted: it may be there.
+    bool Gesendet = false;
     QDateTime Erledigt;     // when it was forwarded or refused; invalid while it waits
     quint64 Messung_ID = 0; // the server's row key once forwarded; 0 when unknown
     QString Grund;          // why the server refused it

@@ -2,6 +2,7 @@
 #include "Weiterleitung.h"
 
 #include "DBAbfrage.h"
+#include "DBFehler.h"
 #include "DBVerbindung.h"
 #include "Journal.h"
 
@@ -111,6 +112,45 @@ void TWeiterleitung::Verbinden()
     }
 }
 
+void TWeiterleitung::Schreiben(const TVermerk& vermerk)
+{
+    switch (vermerk.Art) {
+    case TVermerk::TArt::Weitergeleitet:
+        FJournal.AlsWeitergeleitet(vermerk.Kennung, vermerk.Wann, vermerk.Messung_ID);
+        break;
+    case TVermerk::TArt::Abgewiesen:
+        FJournal.AlsAbgewiesen(vermerk.Kennung, vermerk.Wann, vermerk.Grund);
+        break;
+    case TVermerk::TArt::NichtGesendet:
+        FJournal.AlsGesendet(vermerk.Kennung, false);
+        break;
+    }
+}
+
+void TWeiterleitung::Vermerken(TVermerk vermerk)
+{
+    try {
+        Schreiben(vermerk);
+    } catch (...) {
+        FOffen.append(std::move(vermerk));
+        throw;
+    }
+}
+
+void TWeiterleitung::UnklareAbschliessen()
+{
+    for (const TJournalEintrag& eintrag : FJournal.Gesendete()) {
+        const QString grund = u"unklar: gesendet, ohne dass das Ergebnis vermerkt wurde"_s;
+        Buchung::TErgebnis ergebnis;
+        ergebnis.Unklar = true;
+        ergebnis.Meldung = grund;
+        if (FBeobachter.Erledigt)
+            FBeobachter.Erledigt(eintrag.Kennung, ergebnis);
+        FJournal.AlsAbgewiesen(eintrag.Kennung, QDateTime::currentDateTime(), grund);
+        emit Abgewiesen(eintrag.Kennung, grund);
+    }
+}
+
 int TWeiterleitung::Weiterleiten()
 {
     FTimer.stop();
@@ -122,37 +162,71 @@ int TWeiterleitung::Weiterleiten()
     };
     int weitergeleitet = 0;
     bool gesendet = false;
+    // Whether the server took what was sent; a journal that cannot be written is no sign of a
+    // server away.
+    bool erreichbar = true;
     FLetzteRunde = Buchung::TErgebnis{true, {}, {}, 0};
     try {
         if (!FBuchung)
             Verbinden();
+        // What earlier rounds could not note comes first: until it is in the journal, no
+        // statement goes out, or a result noted as waiting would be sent once more.
+        while (!FOffen.isEmpty()) {
+            Schreiben(FOffen.constFirst());
+            FOffen.removeFirst();
+        }
+        UnklareAbschliessen();
+        FGestoert = false;
         for (bool mehr = true; mehr;) {
             const QList<TJournalEintrag> stapel = FJournal.Wartende(kStapel);
             for (const TJournalEintrag& eintrag : stapel) {
+                // Without receipts a result that arrived cannot be told from one that did not:
+                // the journal says it was sent before it is, so no end of the station between
+                // the server's COMMIT and the note below sends it twice.
                 gesendet = true;
+                bool markiert = false;
+                try {
+                    markiert = !FBuchung->QuittungenPruefen();
+                } catch (const std::exception& fehler) {
+                    // The server cannot be asked: nothing was sent.
+                    FLetzteRunde = Buchung::TErgebnis{false, {}, MeldungVon(fehler), 0};
+                    if (const auto* db = dynamic_cast<const EDatenbankfehler*>(&fehler))
+                        FLetzteRunde.Fehlernummer = QString::number(db->Nummer());
+                    erreichbar = false;
+                    erledigt(eintrag.Kennung, FLetzteRunde);
+                    break;
+                }
+                if (markiert)
+                    FJournal.AlsGesendet(eintrag.Kennung);
                 const Buchung::TErgebnis ergebnis =
                     FBuchung->Speichern(Weiterleitung::AusJournal(eintrag));
+                const QDateTime jetzt = QDateTime::currentDateTime();
                 if (Buchung::Abgewiesen(ergebnis) || ergebnis.Unklar) {
                     // Settled without being forwarded: kept for an administrator, never sent
                     // again.
                     const QString grund = (ergebnis.Unklar ? u"unklar "_s : QString()) +
                                           ergebnis.Fehlernummer + u':' + ergebnis.Meldung;
                     erledigt(eintrag.Kennung, ergebnis);
-                    FJournal.AlsAbgewiesen(eintrag.Kennung, QDateTime::currentDateTime(), grund);
+                    Vermerken({TVermerk::TArt::Abgewiesen, eintrag.Kennung, jetzt, 0, grund});
                     emit Abgewiesen(eintrag.Kennung, grund);
                     continue;
                 }
                 if (!ergebnis.Gespeichert) {
                     FLetzteRunde = ergebnis;
+                    erreichbar = false;
                     erledigt(eintrag.Kennung, ergebnis);
+                    // Nothing was committed: it goes out again in a later round.
+                    if (markiert)
+                        Vermerken({TVermerk::TArt::NichtGesendet, eintrag.Kennung, jetzt, 0, {}});
                     break;
                 }
-                // On the server: the screen may say so even should the mark below fail.
+                // On the server: the screen may say so even should the note below fail.
                 erledigt(eintrag.Kennung, ergebnis);
-                // Should the station die before this mark, the entry waits again and its receipt
-                // tells the next round that it arrived.
-                FJournal.AlsWeitergeleitet(eintrag.Kennung, QDateTime::currentDateTime(),
-                                           ergebnis.Messung_ID);
+                Vermerken({TVermerk::TArt::Weitergeleitet,
+                           eintrag.Kennung,
+                           jetzt,
+                           ergebnis.Messung_ID,
+                           {}});
                 ++weitergeleitet;
             }
             mehr = FLetzteRunde.Gespeichert && stapel.size() == kStapel;
@@ -163,9 +237,14 @@ int TWeiterleitung::Weiterleiten()
             FAufraeumen.setRemainingTime(kAufraeumenAbstandMs);
         }
     } catch (const std::exception& fehler) {
-        // The journal could not be read or marked: what is not marked waits for the next round.
-        FLetzteRunde =
-            Buchung::TErgebnis{false, {}, TypNameVon(fehler) + u':' + MeldungVon(fehler), 0};
+        // The journal could not be read or written: forwarding waits for it, trying again after
+        // the usual pauses; an administrator hears of it once.
+        const QString meldung = TypNameVon(fehler) + u':' + MeldungVon(fehler);
+        FLetzteRunde = Buchung::TErgebnis{false, {}, meldung, 0};
+        if (!FGestoert) {
+            FGestoert = true;
+            emit JournalGestoert(MeldungVon(fehler));
+        }
     }
 
     int wartend = 0;
@@ -176,14 +255,14 @@ int TWeiterleitung::Weiterleiten()
     }
     if (FLetzteRunde.Gespeichert) {
         FPauseMs = kErstePauseMs;
-    } else if (wartend > 0) {
+    } else if (wartend > 0 || !FOffen.isEmpty()) {
         FTimer.start(FPauseMs);
         FPauseMs = std::min(FPauseMs * 2, kLaengstePauseMs);
     }
     if (FBeobachter.Beendet)
         FBeobachter.Beendet();
     if (gesendet)
-        emit Erreichbar(FLetzteRunde.Gespeichert);
+        emit Erreichbar(erreichbar);
     emit Wartend(wartend);
     return weitergeleitet;
 }

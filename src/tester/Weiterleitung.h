@@ -89,10 +89,34 @@ signals:
     void Abgewiesen(const QString& kennung, const QString& grund);
     // After a round that sent anything: whether the server took every result.
     void Erreichbar(bool erreichbar);
+    // The journal cannot be written: forwarding stops until it can, since an outcome that is not
+    // noted would send its result again. Once each time it begins, with SQLite's message.
+    void JournalGestoert(const QString& meldung);
 
 private:
+    // An outcome still to be noted in the journal, kept until it is.
+    struct TVermerk
+    {
+        enum class TArt
+        {
+            Weitergeleitet,
+            Abgewiesen,
+            NichtGesendet // the mark of a sent entry taken back: nothing was committed
+        };
+        TArt Art;
+        QString Kennung;
+        QDateTime Wann;
+        quint64 Messung_ID = 0;
+        QString Grund;
+    };
     void Timer_WeiterleitungTimer();
     void Verbinden();
+    void Schreiben(const TVermerk& vermerk);
+    // Notes it, or keeps it for the next round and passes the journal's fault on.
+    void Vermerken(TVermerk vermerk);
+    // Entries sent to a server without receipts whose outcome never reached the journal (the
+    // station ended, or the note failed): settled as unclear, never sent again.
+    void UnklareAbschliessen();
 
     TJournal& FJournal;
     TEinrichten FEinrichten;
@@ -107,4 +131,6 @@ private:
     QTimer FTimer{this}; // a child: moves with the forwarder into its thread
     int FPauseMs = kErstePauseMs;
     Buchung::TErgebnis FLetzteRunde{true, {}, {}, 0};
+    QList<TVermerk> FOffen;
+    bool FGestoert = false;
 };

@@ -41,6 +41,8 @@ TWeiterleitungsThread::TWeiterleitungsThread(TJournal& journal,
     connect(FWeiterleitung, &TWeiterleitung::Wartend, this, &TWeiterleitungsThread::Wartend);
     connect(FWeiterleitung, &TWeiterleitung::Abgewiesen, this, &TWeiterleitungsThread::Abgewiesen);
     connect(FWeiterleitung, &TWeiterleitung::Erreichbar, this, &TWeiterleitungsThread::Erreichbar);
+    connect(FWeiterleitung, &TWeiterleitung::JournalGestoert, this,
+            &TWeiterleitungsThread::JournalGestoert);
     FThread.start();
     // Results left from the last run go out shortly after start, not while the station starts:
     // a new result sends them at once anyway.

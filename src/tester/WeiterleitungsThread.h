@@ -48,6 +48,8 @@ signals:
     // The server refused a result for good: "number:message" for an administrator.
     void Abgewiesen(const QString& kennung, const QString& grund);
     void Erreichbar(bool erreichbar);
+    // Forwarding stopped: the journal cannot be written (see TWeiterleitung).
+    void JournalGestoert(const QString& meldung);
 
 private:
     // What the waiting caller learns from the forwarder's thread.
