@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +125,8 @@ private slots:
     void aufraeumen();
     void beschaedigtWirdBeiseitegelegt_data();
     void beschaedigtWirdBeiseitegelegt();
+    void beschaedigtesWirdGerettet();
+    void ohneRechteBleibtDasJournal();
     void zweiterOeffnerWirdAbgewiesen();
     void gehaltenVonAnderemProzess();
     void killNachDemSchreiben();
@@ -281,16 +286,19 @@ void TstJournal::aufraeumen()
 void TstJournal::beschaedigtWirdBeiseitegelegt_data()
 {
     QTest::addColumn<QString>("schaden");
-    QTest::newRow("fremder text") << "text";
-    QTest::newRow("kopf überschrieben") << "kopf";
-    QTest::newRow("seite überschrieben") << "seite";
-    QTest::newRow("fremde schemaversion") << "version";
-    QTest::newRow("verzeichnis statt datei") << "verzeichnis";
+    // Waiting results read from the file set aside; -1: nothing could be read from it.
+    QTest::addColumn<int>("uebernommen");
+    QTest::newRow("fremder text") << "text" << -1;
+    QTest::newRow("kopf überschrieben") << "kopf" << -1;
+    QTest::newRow("seite überschrieben") << "seite" << -1;
+    QTest::newRow("fremde schemaversion") << "version" << 200;
+    QTest::newRow("verzeichnis statt datei") << "verzeichnis" << -1;
 }
 
 void TstJournal::beschaedigtWirdBeiseitegelegt()
 {
     QFETCH(QString, schaden);
+    QFETCH(int, uebernommen);
     QVERIFY(QDir().mkpath(Verzeichnis()));
     if (schaden == "text") {
         Schreiben(Datei(), 0, QByteArray("Dies ist kein Journal.\n").repeated(200));
@@ -322,10 +330,105 @@ void TstJournal::beschaedigtWirdBeiseitegelegt()
     QCOMPARE(Inhalt(journal.Beiseitegelegt()), vorher);
     if (schaden == "text")
         QCOMPARE(Inhalt(journal.Beiseitegelegt() + "-wal"), QByteArray("alter Log"));
-    // The new journal starts empty and works.
-    QCOMPARE(journal.AnzahlWartend(), 0);
+    // The new journal starts with what could be read and works.
+    QCOMPARE(journal.AltLesbar(), uebernommen >= 0);
+    QCOMPARE(journal.Uebernommen(), std::max(uebernommen, 0));
+    QCOMPARE(journal.Unlesbar(), 0);
+    QCOMPARE(journal.AnzahlWartend(), std::max(uebernommen, 0));
     journal.Eintragen(Eintrag("neu-1", "2026-12-11 08:00:00"));
-    QCOMPARE(Kennungen(journal.Wartende()), QStringList{"neu-1"});
+    QCOMPARE(Kennungen(journal.Wartende(1000)).constLast(), QString("neu-1"));
+}
+
+// A damaged page in the middle: the waiting results on the other pages are read into the new
+// journal as they were (a result already sent without receipts stays marked so), forwarded ones
+// are not, and the rows on the damaged page are counted as unreadable.
+void TstJournal::beschaedigtesWirdGerettet()
+{
+    QList<TJournalEintrag> wartende;
+    {
+        TJournal journal(Verzeichnis());
+        for (int i = 0; i < 300; ++i) {
+            const TJournalEintrag e =
+                Eintrag("r-" + QString::number(i), "2026-12-11 08:00:00", i % 3 != 0);
+            journal.Eintragen(e);
+            if (i < 100)
+                journal.AlsWeitergeleitet(e.Kennung, QDateTime::currentDateTime(), 7);
+            else
+                wartende << journal.Suchen(e.Kennung).value();
+        }
+        QVERIFY(journal.AlsGesendet("r-299"));
+        wartende.last() = journal.Suchen("r-299").value();
+    }
+    // The table's page that holds r-200 (the record, not the index's copy of the identity).
+    const QByteArray inhalt = Inhalt(Datei());
+    const qsizetype stelle = inhalt.indexOf("r-2002026-12-11");
+    QVERIFY(stelle > 0);
+    Schreiben(Datei(), stelle / 4096 * 4096, QByteArray(1, '\0'));
+
+    TJournal journal(Verzeichnis());
+    QVERIFY(!journal.Beiseitegelegt().isEmpty());
+    QVERIFY(journal.AltLesbar());
+    QVERIFY(journal.Unlesbar() > 0);
+    QVERIFY(journal.Uebernommen() < 200);
+    QVERIFY(journal.Uebernommen() >= 200 - journal.Unlesbar());
+    QHash<QString, QString> erwartet;
+    for (const TJournalEintrag& e : wartende)
+        erwartet.insert(e.Kennung, Text(e));
+    QList<TJournalEintrag> neu = journal.Wartende(1000) + journal.Gesendete();
+    QCOMPARE(neu.size(), journal.Uebernommen());
+    for (const TJournalEintrag& e : neu)
+        QCOMPARE(Text(e), erwartet.value(e.Kennung));
+    QVERIFY(!erwartet.isEmpty());
+    QVERIFY(!Kennungen(neu).contains("r-200"));
+    QCOMPARE(journal.Suchen("r-299").value().Gesendet, true);
+}
+
+// A journal the station may not open (restored as root, say) is no damage: it stays where it
+// is with its waiting results, and the station is told why.
+void TstJournal::ohneRechteBleibtDasJournal()
+{
+    {
+        TJournal journal(Verzeichnis());
+        journal.Eintragen(Eintrag("bleibt", "2026-12-11 08:00:00"));
+    }
+    QVERIFY(QFile::setPermissions(Datei(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    // The directories may be entered and written by anyone; the file is its owner's alone.
+    for (QString ordner = Verzeichnis(); ordner.startsWith(FOrdner->path());
+         ordner = QFileInfo(ordner).path())
+        QVERIFY(::chmod(QFile::encodeName(ordner).constData(), 0777) == 0);
+    int rohr[2];
+    QVERIFY(pipe(rohr) == 0);
+    const pid_t kind = fork();
+    if (kind == 0) {
+        close(rohr[0]);
+        // Another user than the file's owner; as root, whose rights ignore file modes, nobody.
+        if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0)
+            _exit(3);
+        QByteArray meldung = "geoeffnet";
+        try {
+            TJournal journal(Verzeichnis());
+        } catch (const EJournalfehler& fehler) {
+            meldung = fehler.Meldung().toUtf8();
+        }
+        [[maybe_unused]] const ssize_t n =
+            write(rohr[1], meldung.constData(), size_t(meldung.size()));
+        _exit(0);
+    }
+    close(rohr[1]);
+    QByteArray meldung;
+    char puffer[512];
+    for (ssize_t n; (n = read(rohr[0], puffer, sizeof puffer)) > 0;)
+        meldung.append(puffer, n);
+    close(rohr[0]);
+    int status = 0;
+    QCOMPARE(waitpid(kind, &status, 0), kind);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        QSKIP("no other user to open the file as");
+    QVERIFY2(meldung.startsWith("Die Station darf das Messjournal"), meldung.constData());
+    QVERIFY(QFileInfo::exists(Datei()));
+    QCOMPARE(QDir(Verzeichnis()).entryList({"*.defekt-*"}), QStringList());
+    TJournal journal(Verzeichnis());
+    QCOMPARE(Kennungen(journal.Wartende()), QStringList{"bleibt"});
 }
 
 void TstJournal::zweiterOeffnerWirdAbgewiesen()

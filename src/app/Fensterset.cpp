@@ -95,10 +95,22 @@ namespace {
 
 QString JournalBeiseitegelegt(const TJournal& journal)
 {
+    QString gerettet;
+    if (!journal.AltLesbar())
+        gerettet = u"Aus ihm ließ sich nichts lesen: noch nicht übertragene Messungen darin "
+                   "müssen von einem Administrator geprüft werden."_s;
+    else if (journal.Unlesbar() == 0)
+        gerettet = u"%1 noch nicht übertragene Messungen daraus wurden übernommen und werden "
+                   "übertragen."_s.arg(journal.Uebernommen());
+    else
+        gerettet = u"%1 noch nicht übertragene Messungen daraus wurden übernommen und werden "
+                   "übertragen; %2 Einträge ließen sich nicht lesen und müssen von einem "
+                   "Administrator geprüft werden."_s.arg(journal.Uebernommen())
+                       .arg(journal.Unlesbar());
     return u"Das Messjournal der Station war unbrauchbar (%1).\r\n"
-           "Es wurde als %2 aufbewahrt und ein neues begonnen.\r\n\r\n"
-           "Noch nicht übertragene Messungen darin müssen von einem Administrator geprüft "
-           "werden."_s.arg(journal.Grund(), journal.Beiseitegelegt());
+           "Es wurde als %2 aufbewahrt und ein neues begonnen.\r\n\r\n"_s.arg(
+               journal.Grund(), journal.Beiseitegelegt()) +
+           gerettet;
 }
 
 } // namespace

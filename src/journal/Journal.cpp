@@ -77,7 +77,20 @@ constexpr const char* kSpalten =
     "SELECT NR, KENNUNG, ZEITSTEMPEL, STATION, MITARBEITER_ID, NAME, MESSWERT1, MESSWERT2, "
     "MESSWERT3, FEHLERCODE, MESSWERTE_OK, ZUSTAND, ERLEDIGT, MESSUNG_ID, GRUND FROM MESSUNG ";
 
-TJournalEintrag Lesen(const TSqliteAnweisung& zeile)
+// A row of a statement prepared without TSqliteAnweisung, read the same way.
+struct Rohzeile
+{
+    sqlite3_stmt* Stmt;
+    QString Text(int spalte) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(Stmt, spalte)),
+                                 sqlite3_column_bytes(Stmt, spalte));
+    }
+    qint64 Zahl(int spalte) const { return sqlite3_column_int64(Stmt, spalte); }
+    bool IstNull(int spalte) const { return sqlite3_column_type(Stmt, spalte) == SQLITE_NULL; }
+};
+
+template <typename TZeile> TJournalEintrag Lesen(const TZeile& zeile)
 {
     TJournalEintrag eintrag;
     eintrag.Nr = zeile.Zahl(0);
@@ -106,12 +119,20 @@ TJournalEintrag Lesen(const TSqliteAnweisung& zeile)
 }
 
 // Codes that say the file's content is not a usable database, as opposed to the file being in
-// use or the directory refusing access: only these send the file aside.
+// use or the station lacking the rights to it (SQLITE_CANTOPEN, SQLITE_READONLY, SQLITE_PERM,
+// e.g. a file restored as root): only these send the file aside. An access problem is the
+// administrator's to mend; the file and its waiting results stay where they are.
 bool Beschaedigt(int code)
 {
     const int grundcode = code & 0xff;
-    return grundcode == SQLITE_NOTADB || grundcode == SQLITE_CORRUPT ||
-           grundcode == SQLITE_CANTOPEN;
+    return grundcode == SQLITE_NOTADB || grundcode == SQLITE_CORRUPT;
+}
+
+bool Zugriff(int code)
+{
+    const int grundcode = code & 0xff;
+    return grundcode == SQLITE_CANTOPEN || grundcode == SQLITE_READONLY ||
+           grundcode == SQLITE_PERM || grundcode == SQLITE_AUTH;
 }
 
 bool Belegt(int code)
@@ -138,7 +159,85 @@ TJournal::TJournal(const QString& verzeichnis)
         if (const std::optional<QString> nochmal = Oeffnen())
             throw EJournalfehler(
                 u"Ein neues Messjournal %1 kann nicht angelegt werden: %2"_s.arg(FDatei, *nochmal));
+        Retten();
     }
+}
+
+namespace {
+
+// A copy of the damaged file and its log, to read from: SQLite replays and checkpoints a log
+// when it opens a file, and the file set aside stays as it was found.
+std::optional<QString> Lesekopie(const QString& datei)
+{
+    const QString kopie = datei + u".lesen"_s;
+    for (const QString& anhang : {QString(), u"-wal"_s}) {
+        QFile::remove(kopie + anhang);
+        if (QFileInfo::exists(datei + anhang) && !QFile::copy(datei + anhang, kopie + anhang))
+            return std::nullopt;
+    }
+    return kopie;
+}
+
+} // namespace
+
+void TJournal::Retten()
+{
+    const std::optional<QString> kopie = Lesekopie(FBeiseitegelegt);
+    if (!kopie)
+        return;
+    const auto aufraeumen = [&kopie] {
+        for (const QString& anhang : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s})
+            QFile::remove(*kopie + anhang);
+    };
+    sqlite3* alt = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(*kopie).constData(), &alt, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(alt);
+        aufraeumen();
+        return;
+    }
+    // Rows by their number, one at a time: a damaged page costs the rows on it, not the rest.
+    const auto wert = [alt](const char* sql) -> std::optional<qint64> {
+        sqlite3_stmt* abfrage = nullptr;
+        std::optional<qint64> ergebnis;
+        if (sqlite3_prepare_v2(alt, sql, -1, &abfrage, nullptr) == SQLITE_OK &&
+            sqlite3_step(abfrage) == SQLITE_ROW)
+            ergebnis = sqlite3_column_int64(abfrage, 0);
+        sqlite3_finalize(abfrage);
+        return ergebnis;
+    };
+    const std::optional<qint64> hoechste = wert("SELECT MAX(NR) FROM MESSUNG");
+    sqlite3_stmt* zeile = nullptr;
+    const QByteArray sql = QByteArray(kSpalten) + "NOT INDEXED WHERE NR = ?";
+    if (hoechste && sqlite3_prepare_v2(alt, sql.constData(), -1, &zeile, nullptr) == SQLITE_OK) {
+        FAltLesbar = true;
+        for (qint64 nr = 1; nr <= *hoechste; ++nr) {
+            sqlite3_reset(zeile);
+            sqlite3_bind_int64(zeile, 1, nr);
+            const int code = sqlite3_step(zeile);
+            if (code == SQLITE_DONE)
+                continue; // pruned long ago
+            if (code != SQLITE_ROW) {
+                ++FUnlesbar;
+                continue;
+            }
+            const TJournalEintrag eintrag = Lesen(Rohzeile{zeile});
+            if (eintrag.Zustand != TJournalEintrag::TZustand::Wartet)
+                continue;
+            try {
+                Eintragen(eintrag);
+                // Sent once without receipts and never settled: it stays so, never sent again.
+                if (eintrag.Gesendet)
+                    AlsGesendet(eintrag.Kennung);
+                ++FUebernommen;
+            } catch (const EJournalfehler&) {
+                ++FUnlesbar;
+            }
+        }
+    }
+    sqlite3_finalize(zeile);
+    sqlite3_close(alt);
+    aufraeumen();
 }
 
 TJournal::~TJournal() = default;
@@ -168,6 +267,12 @@ std::optional<QString> TJournal::Oeffnen()
                 fehlercode & 0xff);
         if (vorhanden && Beschaedigt(fehlercode))
             return text;
+        if (vorhanden && Zugriff(fehlercode))
+            throw EJournalfehler(
+                u"Die Station darf das Messjournal %1 nicht öffnen oder nicht beschreiben (%2). "
+                "Bitte Eigentümer und Rechte der Datei und ihres Verzeichnisses prüfen; die "
+                "Datei bleibt unverändert."_s.arg(FDatei, text),
+                fehlercode & 0xff);
         throw EJournalfehler(
             u"Das Messjournal %1 kann nicht geöffnet werden: %2"_s.arg(FDatei, text),
             fehlercode & 0xff);

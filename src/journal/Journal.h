@@ -49,6 +49,12 @@ public:
     // station tells an administrator.
     const QString& Beiseitegelegt() const { return FBeiseitegelegt; }
     const QString& Grund() const { return FGrund; }
+    // From a file set aside: the waiting results read from it and taken over into the new
+    // journal (to be forwarded as any other), and the entries that could not be read. Whether
+    // the old file could be read at all; when not, what waited in it is unknown.
+    int Uebernommen() const { return FUebernommen; }
+    int Unlesbar() const { return FUnlesbar; }
+    bool AltLesbar() const { return FAltLesbar; }
 
     // Adds a waiting entry; on return it is on disk (WAL, synchronous FULL). Nr, state and
     // forwarding time of the argument are ignored. Throws EJournalfehler (a full disk, a
@@ -88,11 +94,16 @@ private:
     // cause is not the file (in use, no rights to the directory).
     std::optional<QString> Oeffnen();
     void BeiseiteLegen(const QString& grund);
+    // Reads the waiting results that still read cleanly from the file set aside into this one.
+    void Retten();
 
     QString FVerzeichnis;
     QString FDatei;
     QString FBeiseitegelegt;
     QString FGrund;
+    int FUebernommen = 0;
+    int FUnlesbar = 0;
+    bool FAltLesbar = false;
     std::unique_ptr<TSqliteHandle> FDb;
     // The station writes from the screen's thread while the forwarder reads and marks from its
     // own: one connection, used by one thread at a time.
