@@ -43,6 +43,7 @@ private slots:
     void feindlicheWerteBleibenWerte();
     void zweiteAnweisungScheitertNimmtAllesZurueck();
     void stempelGehtNieZurueck();
+    void stempelInDerZukunftZaehltNicht();
     void abgerissenerLinkWirdNeuVersucht();
     void schonGespeichertWirdNichtVerdoppelt();
     void ohneQuittungstabelle();
@@ -171,6 +172,23 @@ void TstBuchung::stempelGehtNieZurueck()
     QVERIFY(andere.waitForFinished(10000));
     QCOMPARE(Wert("SELECT m.DATUM_ESD_MESSUNG >= a.ZEIT FROM MITARBEITER m, ANDERE_STATION a"),
              QString("1"));
+}
+
+void TstBuchung::stempelInDerZukunftZaehltNicht()
+{
+    // A station whose clock ran a month ahead stamped a pass: a real pass now still stamps, or
+    // the person stays red until that day. A stamp later than this pass but not in the future
+    // still stays.
+    FServer.Sql("UPDATE MITARBEITER SET DATUM_ESD_MESSUNG = NOW() + INTERVAL 30 DAY", kDatenbank);
+    const TBuchungswerte jetzt = Werte(true);
+    FBuchung->Buchen(jetzt);
+    QCOMPARE(Wert("SELECT DATUM_ESD_MESSUNG FROM MITARBEITER"),
+             jetzt.Zeitstempel.toString("yyyy-MM-dd hh:mm:ss"));
+    TBuchungswerte frueher = Werte(true);
+    frueher.Zeitstempel = jetzt.Zeitstempel.addSecs(-3600);
+    FBuchung->Buchen(frueher);
+    QCOMPARE(Wert("SELECT DATUM_ESD_MESSUNG FROM MITARBEITER"),
+             jetzt.Zeitstempel.toString("yyyy-MM-dd hh:mm:ss"));
 }
 
 void TstBuchung::zweiteAnweisungScheitertNimmtAllesZurueck()

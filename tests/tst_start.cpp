@@ -11,6 +11,7 @@
 #include "Start.h"
 #include "Stationstreiber.h"
 #include "TestServer.h"
+#include "Uhrvergleich.h"
 #include "uFDM.h"
 #include "uFKurzmeldung.h"
 #include "uFMain.h"
@@ -37,6 +38,8 @@
 
 #include <memory>
 
+#include <time.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 class TstStart : public QObject
@@ -56,6 +59,9 @@ private slots:
     void pinVorDemBeenden();
     void pinSperreWaechst();
     void schliessenNurUeberDieFrage();
+    void uhrvergleich_data();
+    void uhrvergleich();
+    void uhrDerStationGehtVor();
     void logoDesStandorts_data();
     void logoDesStandorts();
     void menuKarte_data();
@@ -327,6 +333,61 @@ void TstStart::pinSperreWaechst()
     pin = TEndePin::AusEinstellung(geheim, datei);
     QCOMPARE(pin.Pruefen("1", jetzt), TEndePin::TErgebnis::Falsch);
     QCOMPARE(pin.Rest(), 2);
+}
+
+void TstStart::uhrvergleich_data()
+{
+    QTest::addColumn<int>("sekunden"); // the station's clock minus the server's
+    QTest::addColumn<int>("toleranz");
+    QTest::addColumn<QString>("meldung"); // its beginning; empty: none
+    QTest::newRow("gleich") << 0 << 2 << "";
+    QTest::newRow("an der Grenze") << 120 << 2 << "";
+    QTest::newRow("knapp darüber vor")
+        << 121 << 2 << "Die Uhr der Station geht gegenüber dem Datenbankserver 2 Minuten vor";
+    QTest::newRow("nach") << -600 << 2
+                          << "Die Uhr der Station geht gegenüber dem Datenbankserver 10 Minuten "
+                             "nach (Station 13.12.2026 07:50:00, Server 13.12.2026 08:00:00)";
+    QTest::newRow("Stunden") << 3 * 3600 << 2
+                             << "Die Uhr der Station geht gegenüber dem Datenbankserver 3.0 "
+                                "Stunden vor";
+    QTest::newRow("eigene Toleranz") << 600 << 15 << "";
+}
+
+void TstStart::uhrvergleich()
+{
+    QFETCH(int, sekunden);
+    QFETCH(int, toleranz);
+    QFETCH(QString, meldung);
+    const QDateTime server(QDate(2026, 12, 13), QTime(8, 0));
+    const QString text = Uhrvergleich::Meldung(server.addSecs(sekunden), server, toleranz);
+    QVERIFY2(meldung.isEmpty() ? text.isEmpty() : text.startsWith(meldung), qPrintable(text));
+}
+
+// A station whose clock is hours ahead of the server's says so once, when the server answers.
+void TstStart::uhrDerStationGehtVor()
+{
+    const QByteArray zone = qgetenv("TZ");
+    const QString serverzeit = FServer
+                                   .Sql("SELECT UNIX_TIMESTAMP(NOW()) - UNIX_TIMESTAMP("
+                                        "UTC_TIMESTAMP())")
+                                   .trimmed();
+    // The station's local time five hours east of the server's.
+    const int osten = serverzeit.toInt() / 3600 + 5;
+    qputenv("TZ", QByteArray("UTC-") + QByteArray::number(osten));
+    tzset();
+    TEinstellungsDatei datei;
+    datei.Schreibe(Stationswerte());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Die Uhr der Station geht"));
+    const QStringList meldungen = Starte(datei);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    QCOMPARE(meldungen.size(), 1);
+    QVERIFY2(meldungen[0].startsWith(
+                 "Die Uhr der Station geht gegenüber dem Datenbankserver 5.0 Stunden vor"),
+             qPrintable(meldungen[0]));
 }
 
 void TstStart::logoDesStandorts_data()

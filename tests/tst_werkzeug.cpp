@@ -48,6 +48,12 @@ QStringList Grundwerte()
                           << "Gehe1m!";
 }
 
+QByteArray Inhalt(const QString& pfad)
+{
+    QFile datei(pfad);
+    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+}
+
 mode_t Rechte(const QString& pfad)
 {
     struct stat werte;
@@ -284,6 +290,17 @@ void TstWerkzeug::journalEinstellungen()
                  "Journal:   /srv/teststation, weitergeleitete Einträge 90 Tage\n"),
              pruefung.ausgabe);
 
+    // The clock's tolerance goes beside the server's values, outside the integrity value.
+    const QString uhr = FVerzeichnis.filePath(QStringLiteral("uhr.ini"));
+    QCOMPARE(Starte(Grundwerte() << "--uhr-toleranz"
+                                 << "15"
+                                 << "-o" << uhr)
+                 .status,
+             0);
+    QVERIFY(Inhalt(uhr).contains("MD5-Hash=") &&
+            Inhalt(uhr).contains("\r\nUhr_Toleranz_Minuten=15\r\n\r\n[Menu]"));
+    QCOMPARE(Starte({"--pruefen", uhr}).status, 0);
+
     // Edited by hand: the station would run on its default, not as the site meant.
     QFile datei(pfad);
     QVERIFY(datei.open(QIODevice::ReadWrite));
@@ -477,6 +494,11 @@ void TstWerkzeug::falscheEingaben_data()
     QTest::newRow("journal tage keine zahl") << (Grundwerte() << "--journal-tage"
                                                               << "30d")
                                              << QByteArray("keine ganze Zahl: \"30d\"");
+    QTest::newRow("uhr null minuten")
+        << (Grundwerte() << "--uhr-toleranz"
+                         << "0")
+        << QByteArray("Uhr_Toleranz_Minuten im Abschnitt [DB_Server] ist keine ganze Zahl von 1 "
+                      "bis 1440: \"0\"");
     QTest::newRow("zeilenumbruch") << (Grundwerte() << "--willkommen"
                                                     << "a\nb")
                                    << QByteArray("Zeilenumbruch");

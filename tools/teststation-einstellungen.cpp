@@ -281,6 +281,11 @@ int main(int argc, char* argv[])
         u"journal-tage"_s,
         u"Tage, die das Journal weitergeleitete Einträge behält: 1 bis 3650 (Vorgabe 30)."_s,
         u"N"_s);
+    const QCommandLineOption uhrToleranz(
+        u"uhr-toleranz"_s,
+        u"Minuten, die die Uhr der Station von der des Datenbankservers abweichen darf, bevor "
+        "die Station es meldet: 1 bis 1440 (Vorgabe 2)."_s,
+        u"N"_s);
     const QCommandLineOption ausgabe(u"o"_s, u"In DATEI schreiben statt auf die Standardausgabe."_s,
                                      u"DATEI"_s);
     const QCommandLineOption pruefen(u"pruefen"_s,
@@ -294,8 +299,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption version(u"version"_s, u"Versionsnummer anzeigen."_s);
     parser.addOptions(verbindungsoptionen.Alle());
     parser.addOptions({leeresPasswort, protokoll, com, geraet, mandant, beendenPin, beendenPinStdin,
-                       menu, willkommen, ausweisleser, journalVerzeichnis, journalTage, ausgabe,
-                       pruefen, verbindungPruefen, version});
+                       menu, willkommen, ausweisleser, journalVerzeichnis, journalTage, uhrToleranz,
+                       ausgabe, pruefen, verbindungPruefen, version});
 
     QTextStream aus(stdout);
     if (const std::optional<int> ende = verbindungsoptionen.Einlesen(
@@ -383,6 +388,7 @@ int main(int argc, char* argv[])
     werte.Willkommen = parser.value(willkommen);
     werte.JournalVerzeichnis = parser.value(journalVerzeichnis);
     werte.JournalTage = parser.value(journalTage);
+    werte.UhrToleranz = parser.value(uhrToleranz);
     werte.Ausweisleser = parser.value(ausweisleser);
 
     QString text;

@@ -386,7 +386,7 @@ void TFMain::FormShow()
         TimerDB.start();
         ZeigeVerbindungshinweis();
     } else {
-        FMessschirm->QuittungenPruefen();
+        FMessschirm->DatenbankPruefen();
     }
 }
 
@@ -405,7 +405,7 @@ void TFMain::TimerDBTimer()
     FWiederholung.Beenden();
     TimerDB.stop();
     lblVerbindung->hide();
-    FMessschirm->QuittungenPruefen();
+    FMessschirm->DatenbankPruefen();
 }
 
 void TFMain::ZeigeVerbindungshinweis()

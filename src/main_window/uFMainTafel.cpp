@@ -294,7 +294,7 @@ void TFMain::WiederOnline()
     TimerDB.stop();
     FWiederholung.Beenden();
     lblVerbindung->hide();
-    FMessschirm->QuittungenPruefen();
+    FMessschirm->DatenbankPruefen();
 }
 
 void TFMain::Lade_MA_Abteilung_Kopie()

@@ -6,11 +6,13 @@
 #include "Aufzeichnung.h"
 #include "Bilder.h"
 #include "Buchung.h"
+#include "DBAbfrage.h"
 #include "GestenFilter.h"
 #include "PortAuswahl.h"
 #include "TafelAbfragen.h"
 #include "Tafelkopie.h"
 #include "TouchKeyboard.h"
+#include "Uhrvergleich.h"
 #include "uFDM.h"
 #include "uFehlermeldung.h"
 #include "uKontakt.h"
@@ -419,6 +421,34 @@ void TFMessung::ApdComPort1TriggerData(QObject* CP, quint16 TriggerHandle)
 void TFMessung::Messung_speichern()
 {
     Zyklus.Messung_speichern();
+}
+
+void TFMessung::DatenbankPruefen()
+{
+    QuittungenPruefen();
+    UhrPruefen();
+}
+
+void TFMessung::UhrPruefen()
+{
+    if (FUhrGeprueft)
+        return;
+    try {
+        TDBAbfrage abfrage(FDaten.MyCon, u"quUhr"_s);
+        abfrage.SQL().Add(u"SELECT CAST(NOW() AS CHAR)"_s);
+        abfrage.Open();
+        const QDateTime server =
+            QDateTime::fromString(abfrage.Fields(0).AsString().left(19), u"yyyy-MM-dd hh:mm:ss"_s);
+        FUhrGeprueft = true;
+        const QString meldung = Uhrvergleich::Meldung(QDateTime::currentDateTime(), server,
+                                                      FDaten.Uhr_Toleranz_Minuten);
+        if (!meldung.isEmpty()) {
+            qWarning("%s", qPrintable(QString(meldung).replace(u"\r\n"_s, u" "_s)));
+            Meldung::Zeigen(Meldung::Art::Warnung, meldung);
+        }
+    } catch (const std::exception&) {
+        // The server is away; the next start asks again.
+    }
 }
 
 void TFMessung::QuittungenPruefen()

@@ -50,7 +50,11 @@ public:
     // The board's copy the screen takes the person from while the server does not answer.
     void SetzeKopie(const TTafelkopie* kopie) { FKopie = kopie; }
     // At start-up: a database without receipts is reported to the administrator, once.
+    // Once the server answers: whether it keeps receipts and whether its clock agrees with the
+    // station's; each told to an administrator once.
+    void DatenbankPruefen();
     void QuittungenPruefen();
+    void UhrPruefen();
 
     // Begins a cycle for the employee or guest contact with that key and shows the screen.
     void Start(int Mitarbeiter_ID);
@@ -148,6 +152,7 @@ private:
     const TTafelkopie* FKopie = nullptr;
     TTafel FTafel;
     bool FQuittungenGeprueft = false;
+    bool FUhrGeprueft = false;
     std::unique_ptr<TKontakt> FKontakt;
     QImage FFoto;
     QStringList FMemoZeilen;

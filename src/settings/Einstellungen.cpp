@@ -22,6 +22,11 @@ QString JournalTageWert(const TIniDatei& ini)
     return ini.ReadString(u"Journal"_s, u"Aufbewahrung_Tage"_s, QString());
 }
 
+QString UhrToleranzWert(const TIniDatei& ini)
+{
+    return ini.ReadString(u"DB_Server"_s, u"Uhr_Toleranz_Minuten"_s, QString());
+}
+
 } // namespace
 
 QString EinstellungsDatei(const QString& programmVerzeichnis)
@@ -59,6 +64,10 @@ void LeseEinstellungen(const TIniDatei& ini, TDBEinstellungen& db, TMenuWerte& m
     const QString tage = JournalTageWert(ini);
     db.Journal_Aufbewahrung_Tage =
         tage.isEmpty() || !JournalTageFehler(tage).isEmpty() ? kJournalTageVorgabe : StrToInt(tage);
+    const QString toleranz = UhrToleranzWert(ini);
+    db.Uhr_Toleranz_Minuten = toleranz.isEmpty() || !UhrToleranzFehler(toleranz).isEmpty()
+                                  ? kUhrToleranzVorgabe
+                                  : StrToInt(toleranz);
 }
 
 bool EinstellungenVollstaendig(const TDBEinstellungen& db)
@@ -122,10 +131,27 @@ QString JournalTageFehler(const QString& wert)
     }
 }
 
+QString UhrToleranzFehler(const QString& wert)
+{
+    if (wert.isEmpty())
+        return QString();
+    try {
+        const qint32 minuten = StrToInt(wert);
+        if (minuten >= kUhrToleranzMin && minuten <= kUhrToleranzMax)
+            return QString();
+    } catch (const EUmwandlungsfehler&) {
+    }
+    return u"Uhr_Toleranz_Minuten im Abschnitt [DB_Server] ist keine ganze Zahl von %1 bis %2: "
+           "\"%3\""_s.arg(kUhrToleranzMin)
+               .arg(kUhrToleranzMax)
+               .arg(wert);
+}
+
 QStringList JournalEinstellungsfehler(const TIniDatei& ini)
 {
     QStringList fehler{JournalVerzeichnisFehler(JournalVerzeichnisWert(ini)),
-                       JournalTageFehler(JournalTageWert(ini))};
+                       JournalTageFehler(JournalTageWert(ini)),
+                       UhrToleranzFehler(UhrToleranzWert(ini))};
     fehler.removeAll(QString());
     return fehler;
 }

@@ -12,6 +12,12 @@ constexpr int kJournalTageVorgabe = 30;
 constexpr int kJournalTageMin = 1;
 constexpr int kJournalTageMax = 3650;
 
+// Minutes the station's clock may differ from the database server's ([DB_Server]
+// Uhr_Toleranz_Minuten); a day at most, beyond that no check would mean anything.
+constexpr int kUhrToleranzVorgabe = 2;
+constexpr int kUhrToleranzMin = 1;
+constexpr int kUhrToleranzMax = 1440;
+
 // Database and serial values; held by the data module.
 struct TDBEinstellungen
 {
@@ -28,6 +34,9 @@ struct TDBEinstellungen
     // state directory.
     QString Journal_Verzeichnis;
     int Journal_Aufbewahrung_Tage = kJournalTageVorgabe;
+    // Optional: minutes the station's clock may differ from the server's before the station
+    // says so; an unusable value leaves the default.
+    int Uhr_Toleranz_Minuten = kUhrToleranzVorgabe;
 };
 
 // The menu values; the main window carries them as its properties.
@@ -72,6 +81,8 @@ QStringList FehlendeEinstellungen(const TDBEinstellungen& db);
 // value stands for the default.
 QString JournalVerzeichnisFehler(const QString& wert);
 QString JournalTageFehler(const QString& wert);
+// Why [DB_Server] Uhr_Toleranz_Minuten cannot be used; empty when it can or is missing.
+QString UhrToleranzFehler(const QString& wert);
 // Why [Menu] Ausweisleser cannot be used ("an" or "aus", any letter case); empty when it can or
 // is missing. The station then keeps the reader on.
 QString AusweisleserFehler(const QString& wert);

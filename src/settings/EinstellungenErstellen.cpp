@@ -49,7 +49,8 @@ QString ErstelleEinstellungsText(const TKlarEinstellungen& werte)
                       u"Die PIN zum Beenden besteht aus 4 bis 12 Ziffern."_s);
     for (const QString& fehler :
          {AusweisleserFehler(werte.Ausweisleser),
-          JournalVerzeichnisFehler(werte.JournalVerzeichnis), JournalTageFehler(werte.JournalTage)})
+          JournalVerzeichnisFehler(werte.JournalVerzeichnis), JournalTageFehler(werte.JournalTage),
+          UhrToleranzFehler(werte.UhrToleranz)})
         if (!fehler.isEmpty())
             throw EFehler(u"EUngueltigerWert"_s, fehler);
 
@@ -72,6 +73,8 @@ QString ErstelleEinstellungsText(const TKlarEinstellungen& werte)
     zeile(u"DB_Name="_s + Wert(u"DB_Name"_s, werte.Datenbank));
     zeile(u"Protokoll="_s + Wert(u"Protokoll"_s, werte.Protokoll));
     zeile(u"MD5-Hash="_s + Integritaetswert(user, passwort, host));
+    if (!werte.UhrToleranz.isEmpty())
+        zeile(u"Uhr_Toleranz_Minuten="_s + werte.UhrToleranz);
     zeile(QString());
     zeile(u"[Menu]"_s);
     zeile(u"Anzahl_Abteilungen="_s + werte.Menu);

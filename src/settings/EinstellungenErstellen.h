@@ -24,6 +24,8 @@ struct TKlarEinstellungen
     // Optional [Journal] keys, written only when not empty.
     QString JournalVerzeichnis;
     QString JournalTage;
+    // Optional [DB_Server] Uhr_Toleranz_Minuten, written only when not empty.
+    QString UhrToleranz;
 };
 
 // UTF-8 text with CR LF line ends. Throws EFehler for values the file cannot carry (a line

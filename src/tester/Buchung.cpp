@@ -26,7 +26,8 @@ const QString kMesswertEinfuegen =
 const QString kMessdatumSetzen =
     u"UPDATE MITARBEITER SET                  DATUM_ESD_MESSUNG     = :Zeitstempel    WHERE MITARBEITER_ID  = :Mitarbeiter_ID "_s;
 const QString kMessdatumSperren =
-    u"SELECT DATUM_ESD_MESSUNG IS NULL OR DATUM_ESD_MESSUNG < :Zeitstempel AS NEUER "
+    u"SELECT DATUM_ESD_MESSUNG IS NULL OR DATUM_ESD_MESSUNG < :Zeitstempel OR "
+    u"DATUM_ESD_MESSUNG > SYSDATE() AS NEUER "
     u"FROM MITARBEITER WHERE MITARBEITER_ID = :Mitarbeiter_ID FOR UPDATE"_s;
 const QString kQuittungEinfuegen =
     u"INSERT INTO ESD_MESSUNG_QUITTUNG SET KENNUNG = :Kennung, MITARBEITER_ID = :Mitarbeiter_ID, "
