@@ -55,8 +55,12 @@ int VerbindungPruefen(const TDBEinstellungen& db)
         TDBAbfrage version(verbindung, u"quVersion"_s);
         version.SQL().Add(u"SELECT VERSION()"_s);
         version.Open();
+        const QString cipher = verbindung.Verschluesselung();
         QTextStream(stdout) << "Verbindung hergestellt, Server-Version: "
-                            << version.Fields(0).AsString() << Qt::endl;
+                            << version.Fields(0).AsString() << '\n'
+                            << (cipher.isEmpty() ? u"Verschlüsselt: nein"_s
+                                                 : u"Verschlüsselt: ja (TLS, %1)"_s.arg(cipher))
+                            << Qt::endl;
         return kErfolg;
     } catch (const EDatenbankfehler& fehler) {
         // Worded as the station's own message at start, so both name the same cause.
@@ -140,6 +144,10 @@ int Pruefen(const QString& pfad, bool verbinden)
             << (db.Journal_Verzeichnis.isEmpty() ? u"Standardverzeichnis"_s
                                                  : db.Journal_Verzeichnis)
             << ", weitergeleitete Einträge " << db.Journal_Aufbewahrung_Tage << " Tage" << Qt::endl;
+    if (db.Server_TLS)
+        aus << "TLS:       an, Zertifikat geprüft gegen "
+            << (db.Server_TLS_CA.isEmpty() ? u"die CAs des Systems"_s : db.Server_TLS_CA)
+            << Qt::endl;
     aus << "Die Datei ist gültig." << Qt::endl;
     return verbinden ? VerbindungPruefen(db) : kErfolg;
 }
@@ -286,6 +294,16 @@ int main(int argc, char* argv[])
         u"Minuten, die die Uhr der Station von der des Datenbankservers abweichen darf, bevor "
         "die Station es meldet: 1 bis 1440 (Vorgabe 2)."_s,
         u"N"_s);
+    const QCommandLineOption tls(
+        u"tls"_s,
+        u"an oder aus: die Verbindung zum Datenbankserver mit TLS verschlüsseln, sein Zertifikat "
+        "und seinen Namen prüfen (Vorgabe aus)."_s,
+        u"an|aus"_s);
+    const QCommandLineOption tlsCa(
+        u"tls-ca"_s,
+        u"Absoluter Pfad der CA-Datei (PEM), gegen die das Zertifikat des Servers geprüft wird "
+        "(Vorgabe: die des Systems)."_s,
+        u"DATEI"_s);
     const QCommandLineOption ausgabe(u"o"_s, u"In DATEI schreiben statt auf die Standardausgabe."_s,
                                      u"DATEI"_s);
     const QCommandLineOption pruefen(u"pruefen"_s,
@@ -300,7 +318,7 @@ int main(int argc, char* argv[])
     parser.addOptions(verbindungsoptionen.Alle());
     parser.addOptions({leeresPasswort, protokoll, com, geraet, mandant, beendenPin, beendenPinStdin,
                        menu, willkommen, ausweisleser, journalVerzeichnis, journalTage, uhrToleranz,
-                       ausgabe, pruefen, verbindungPruefen, version});
+                       tls, tlsCa, ausgabe, pruefen, verbindungPruefen, version});
 
     QTextStream aus(stdout);
     if (const std::optional<int> ende = verbindungsoptionen.Einlesen(
@@ -389,6 +407,8 @@ int main(int argc, char* argv[])
     werte.JournalVerzeichnis = parser.value(journalVerzeichnis);
     werte.JournalTage = parser.value(journalTage);
     werte.UhrToleranz = parser.value(uhrToleranz);
+    werte.Tls = parser.value(tls);
+    werte.TlsCa = parser.value(tlsCa);
     werte.Ausweisleser = parser.value(ausweisleser);
 
     QString text;

@@ -23,6 +23,10 @@ QString Verbindungsursache(unsigned int nummer)
         return u"Der Datenbankserver nimmt von diesem Rechner keine Verbindung an."_s;
     case 2005:
         return u"Den Namen des Datenbankservers kennt das Netz nicht."_s;
+    case 2026:
+        return u"Die verschlüsselte Verbindung (TLS) kam nicht zustande: Das Zertifikat des "
+               "Datenbankservers ist nicht von der Stelle in TLS_CA unterschrieben, passt nicht zu "
+               "seinem Namen oder der Server bietet kein TLS an."_s;
     case 0:
     case 2002:
     case 2003:

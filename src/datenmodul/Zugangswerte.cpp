@@ -14,6 +14,8 @@ TZugangswerte ZugangAus(const TDBEinstellungen& db)
     zugang.Benutzer = Entschluesseln(db.Server_User, kStartSchluessel);
     zugang.Passwort = Entschluesseln(db.Server_Passwort, kStartSchluessel);
     zugang.Datenbank = AsciiGross(db.Server_DB);
+    zugang.Tls = db.Server_TLS;
+    zugang.TlsCa = db.Server_TLS_CA;
     return zugang;
 }
 
@@ -24,4 +26,5 @@ void Einstellen(TDBVerbindung& verbindung, const TZugangswerte& zugang)
     verbindung.SetUsername(zugang.Benutzer);
     verbindung.SetPassword(zugang.Passwort);
     verbindung.SetServer(zugang.Server);
+    verbindung.SetTls(zugang.Tls, zugang.TlsCa);
 }

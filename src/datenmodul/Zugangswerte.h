@@ -14,6 +14,8 @@ struct TZugangswerte
     QString Benutzer;
     QString Passwort;
     QString Datenbank;
+    bool Tls = false;
+    QString TlsCa;
 };
 
 // Deciphers host, user and password; the database name is upper-cased in ASCII only, as the

@@ -1,6 +1,8 @@
 // Connection over MariaDB Connector/C: text protocol, utf8mb4, values escaped by the link.
 #include "DBVerbindung.h"
 
+#include <QFile>
+
 #include "DBErgebnis.h"
 #include "DBFehler.h"
 #include "MySqlHandle.h"
@@ -167,6 +169,15 @@ std::unique_ptr<TMySqlHandle> TDBVerbindung::Oeffnen(const TServeradresse& adres
     // The statements write string literals in double quotes and escape by backslash; a server
     // configured with ANSI quoting or without backslash escapes would misread both.
     mysql_options(m, MYSQL_INIT_COMMAND, kSitzungsModus);
+    const QByteArray ca = QFile::encodeName(FTlsCa);
+    if (FTls) {
+        const my_bool ja = 1;
+        if (!ca.isEmpty())
+            mysql_options(m, MYSQL_OPT_SSL_CA, ca.constData());
+        mysql_options(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &ja);
+        // Without this a server that offers no TLS would be used in the clear.
+        mysql_options(m, MYSQL_OPT_SSL_ENFORCE, &ja);
+    }
 
     const QByteArray server = adresse.Host.toUtf8();
     const QByteArray benutzer = FUsername.toUtf8();
@@ -182,6 +193,14 @@ std::unique_ptr<TMySqlHandle> TDBVerbindung::Oeffnen(const TServeradresse& adres
                                  QByteArray(mysql_sqlstate(m)));
     }
     return link;
+}
+
+QString TDBVerbindung::Verschluesselung() const
+{
+    if (!FLink)
+        return {};
+    const char* cipher = mysql_get_ssl_cipher(FLink->get());
+    return cipher ? QString::fromLatin1(cipher) : QString();
 }
 
 bool TDBVerbindung::KnotenBereit(TMySqlHandle& link)

@@ -42,6 +42,17 @@ public:
     void SetUsername(const QString& wert) { FUsername = wert; }
     const QString& Password() const { return FPassword; }
     void SetPassword(const QString& wert) { FPassword = wert; }
+    // TLS on every link, to every node of a list alike, or no link at all: the server's
+    // certificate is checked against the CA file (empty: the system's CAs) and must name the
+    // host connected to.
+    bool Tls() const { return FTls; }
+    void SetTls(bool an, const QString& caDatei = QString())
+    {
+        FTls = an;
+        FTlsCa = caDatei;
+    }
+    // The cipher of the current link; empty without a link or when it is not encrypted.
+    QString Verschluesselung() const;
 
     // True once opened by the program and until it closes the connection, also while the
     // layer is about to re-establish a dropped link.
@@ -101,6 +112,8 @@ private:
     QString FDatabase;
     QString FUsername;
     QString FPassword;
+    bool FTls = false;
+    QString FTlsCa;
 
     std::unique_ptr<TMySqlHandle> FLink; // null while there is no link
     bool FConnected = false;

@@ -5,6 +5,7 @@
 #include "uFehler.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,6 +65,9 @@ void LeseEinstellungen(const TIniDatei& ini, TDBEinstellungen& db, TMenuWerte& m
     const QString tage = JournalTageWert(ini);
     db.Journal_Aufbewahrung_Tage =
         tage.isEmpty() || !JournalTageFehler(tage).isEmpty() ? kJournalTageVorgabe : StrToInt(tage);
+    const QString tls = ini.ReadString(server, u"TLS"_s, QString()).trimmed();
+    db.Server_TLS = !tls.isEmpty() && tls.compare(u"aus"_s, Qt::CaseInsensitive) != 0;
+    db.Server_TLS_CA = ini.ReadString(server, u"TLS_CA"_s, QString()).trimmed();
     const QString toleranz = UhrToleranzWert(ini);
     db.Uhr_Toleranz_Minuten = toleranz.isEmpty() || !UhrToleranzFehler(toleranz).isEmpty()
                                   ? kUhrToleranzVorgabe
@@ -147,11 +151,33 @@ QString UhrToleranzFehler(const QString& wert)
                .arg(wert);
 }
 
+QString TlsFehler(const QString& wert)
+{
+    if (wert.isEmpty() || wert.compare(u"an"_s, Qt::CaseInsensitive) == 0 ||
+        wert.compare(u"aus"_s, Qt::CaseInsensitive) == 0)
+        return QString();
+    return u"TLS im Abschnitt [DB_Server] ist weder \"an\" noch \"aus\": \"%1\" (die Station "
+           "verschlüsselt)"_s.arg(wert);
+}
+
+QString TlsCaFehler(const QString& wert)
+{
+    if (wert.isEmpty())
+        return QString();
+    if (!QDir::isAbsolutePath(wert))
+        return u"TLS_CA im Abschnitt [DB_Server] ist kein absoluter Pfad: \"%1\""_s.arg(wert);
+    if (!QFileInfo(wert).isFile() || !QFileInfo(wert).isReadable())
+        return u"TLS_CA im Abschnitt [DB_Server] ist keine lesbare Datei: \"%1\""_s.arg(wert);
+    return QString();
+}
+
 QStringList JournalEinstellungsfehler(const TIniDatei& ini)
 {
-    QStringList fehler{JournalVerzeichnisFehler(JournalVerzeichnisWert(ini)),
-                       JournalTageFehler(JournalTageWert(ini)),
-                       UhrToleranzFehler(UhrToleranzWert(ini))};
+    QStringList fehler{
+        JournalVerzeichnisFehler(JournalVerzeichnisWert(ini)),
+        JournalTageFehler(JournalTageWert(ini)), UhrToleranzFehler(UhrToleranzWert(ini)),
+        TlsFehler(ini.ReadString(u"DB_Server"_s, u"TLS"_s, QString()).trimmed()),
+        TlsCaFehler(ini.ReadString(u"DB_Server"_s, u"TLS_CA"_s, QString()).trimmed())};
     fehler.removeAll(QString());
     return fehler;
 }

@@ -37,6 +37,10 @@ struct TDBEinstellungen
     // Optional: minutes the station's clock may differ from the server's before the station
     // says so; an unusable value leaves the default.
     int Uhr_Toleranz_Minuten = kUhrToleranzVorgabe;
+    // Optional [DB_Server] TLS and TLS_CA: an encrypted link with the server's certificate
+    // checked. Any value but "aus" (or none) means on: a typo must not drop the encryption.
+    bool Server_TLS = false;
+    QString Server_TLS_CA;
 };
 
 // The menu values; the main window carries them as its properties.
@@ -83,6 +87,10 @@ QString JournalVerzeichnisFehler(const QString& wert);
 QString JournalTageFehler(const QString& wert);
 // Why [DB_Server] Uhr_Toleranz_Minuten cannot be used; empty when it can or is missing.
 QString UhrToleranzFehler(const QString& wert);
+// Why [DB_Server] TLS ("an" or "aus") or TLS_CA (an absolute path of a readable file) cannot be
+// used as written; empty when they can or are missing.
+QString TlsFehler(const QString& wert);
+QString TlsCaFehler(const QString& wert);
 // Why [Menu] Ausweisleser cannot be used ("an" or "aus", any letter case); empty when it can or
 // is missing. The station then keeps the reader on.
 QString AusweisleserFehler(const QString& wert);

@@ -50,7 +50,7 @@ QString ErstelleEinstellungsText(const TKlarEinstellungen& werte)
     for (const QString& fehler :
          {AusweisleserFehler(werte.Ausweisleser),
           JournalVerzeichnisFehler(werte.JournalVerzeichnis), JournalTageFehler(werte.JournalTage),
-          UhrToleranzFehler(werte.UhrToleranz)})
+          UhrToleranzFehler(werte.UhrToleranz), TlsFehler(werte.Tls), TlsCaFehler(werte.TlsCa)})
         if (!fehler.isEmpty())
             throw EFehler(u"EUngueltigerWert"_s, fehler);
 
@@ -75,6 +75,10 @@ QString ErstelleEinstellungsText(const TKlarEinstellungen& werte)
     zeile(u"MD5-Hash="_s + Integritaetswert(user, passwort, host));
     if (!werte.UhrToleranz.isEmpty())
         zeile(u"Uhr_Toleranz_Minuten="_s + werte.UhrToleranz);
+    if (!werte.Tls.isEmpty())
+        zeile(u"TLS="_s + werte.Tls.toLower());
+    if (!werte.TlsCa.isEmpty())
+        zeile(u"TLS_CA="_s + Wert(u"TLS_CA"_s, werte.TlsCa));
     zeile(QString());
     zeile(u"[Menu]"_s);
     zeile(u"Anzahl_Abteilungen="_s + werte.Menu);

@@ -26,6 +26,9 @@ struct TKlarEinstellungen
     QString JournalTage;
     // Optional [DB_Server] Uhr_Toleranz_Minuten, written only when not empty.
     QString UhrToleranz;
+    // Optional [DB_Server] TLS ("an" or "aus") and TLS_CA, written only when not empty.
+    QString Tls;
+    QString TlsCa;
 };
 
 // UTF-8 text with CR LF line ends. Throws EFehler for values the file cannot carry (a line
