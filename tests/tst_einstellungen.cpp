@@ -44,6 +44,8 @@ private slots:
     void pruefungen();
     void journal_data();
     void journal();
+    void tls_data();
+    void tls();
     void kleineHexZiffernWerdenAngenommen();
     void gelesenWirdNurBisZumErfolg();
 
@@ -419,6 +421,50 @@ void TstEinstellungen::journal()
     QVERIFY(FEinstellungenOK);
     QCOMPARE(FFdm->Journal_Verzeichnis, verzeichnis);
     QCOMPARE(FFdm->Journal_Aufbewahrung_Tage, tage);
+    QCOMPARE(JournalEinstellungsfehler(TIniDatei(datei.Pfad())), fehler);
+}
+
+void TstEinstellungen::tls_data()
+{
+    QTest::addColumn<QByteArray>("zeilen"); // put into [DB_Server]
+    QTest::addColumn<bool>("an");
+    QTest::addColumn<QStringList>("fehler");
+
+    const QString caDatei = QCoreApplication::applicationFilePath(); // exists and is readable
+    QTest::newRow("ohne") << QByteArray() << false << QStringList();
+    QTest::newRow("aus") << QByteArray("TLS=AUS") << false << QStringList();
+    QTest::newRow("an mit ca") << ("TLS=an\r\nTLS_CA=" + caDatei.toUtf8()) << true << QStringList();
+    // A typo must not send the contact tables in the clear: the station encrypts.
+    QTest::newRow("vertippt") << QByteArray("TLS=ja") << true
+                              << QStringList{QStringLiteral(
+                                     "TLS im Abschnitt [DB_Server] ist weder \"an\" noch \"aus\": "
+                                     "\"ja\" (die Station verschlüsselt)")};
+    QTest::newRow("ca relativ") << QByteArray("TLS=an\r\nTLS_CA=ca.pem") << true
+                                << QStringList{QStringLiteral(
+                                       "TLS_CA im Abschnitt [DB_Server] ist kein absoluter Pfad: "
+                                       "\"ca.pem\"")};
+    QTest::newRow("ca fehlt") << QByteArray("TLS=an\r\nTLS_CA=/nirgends/ca.pem") << true
+                              << QStringList{QStringLiteral(
+                                     "TLS_CA im Abschnitt [DB_Server] ist keine lesbare Datei: "
+                                     "\"/nirgends/ca.pem\"")};
+}
+
+void TstEinstellungen::tls()
+{
+    QFETCH(QByteArray, zeilen);
+    QFETCH(bool, an);
+    QFETCH(QStringList, fehler);
+    TEinstellungsDatei datei;
+    datei.Schreibe(GueltigeWerte());
+    QByteArray inhalt = datei.Inhalt();
+    if (!zeilen.isEmpty())
+        inhalt.insert(inhalt.indexOf("[Menu]"), zeilen + "\r\n");
+    datei.Schreibe(inhalt);
+
+    // Outside the integrity value: the file stays valid.
+    QCOMPARE(Lies(datei), QStringList());
+    QVERIFY(FEinstellungenOK);
+    QCOMPARE(FFdm->Server_TLS, an);
     QCOMPARE(JournalEinstellungsfehler(TIniDatei(datei.Pfad())), fehler);
 }
 

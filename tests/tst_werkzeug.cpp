@@ -429,7 +429,8 @@ void TstWerkzeug::verbindungPruefen()
     // The file's check comes first either way; a refused connection leaves the file written.
     QVERIFY2(lauf.ausgabe.contains("Die Datei ist gültig.\n"), lauf.ausgabe);
     if (status == 0) {
-        QVERIFY2(lauf.ausgabe.endsWith("Verbindung hergestellt, Server-Version: " + version + "\n"),
+        QVERIFY2(lauf.ausgabe.endsWith("Verbindung hergestellt, Server-Version: " + version +
+                                       "\nVerschlüsselt: nein\n"),
                  lauf.ausgabe);
         QCOMPARE(lauf.fehler, QByteArray());
     } else {
@@ -499,6 +500,14 @@ void TstWerkzeug::falscheEingaben_data()
                          << "0")
         << QByteArray("Uhr_Toleranz_Minuten im Abschnitt [DB_Server] ist keine ganze Zahl von 1 "
                       "bis 1440: \"0\"");
+    QTest::newRow("tls vertippt") << (Grundwerte() << "--tls"
+                                                   << "ja")
+                                  << QByteArray("TLS im Abschnitt [DB_Server] ist weder");
+    QTest::newRow("tls-ca relativ") << (Grundwerte() << "--tls"
+                                                     << "an"
+                                                     << "--tls-ca"
+                                                     << "ca.pem")
+                                    << QByteArray("kein absoluter Pfad: \"ca.pem\"");
     QTest::newRow("zeilenumbruch") << (Grundwerte() << "--willkommen"
                                                     << "a\nb")
                                    << QByteArray("Zeilenumbruch");
