@@ -2,6 +2,7 @@
 // manager (tests/mit_fenstermanager.sh): what the screen shows is read back from the display.
 #include "Fensterset.h"
 #include "MeldungsProtokoll.h"
+#include "Meldungsfenster.h"
 #include "Pruefgeraet.h"
 #include "PseudoTerminal.h"
 #include "Start.h"
@@ -12,12 +13,17 @@
 #include "uFKurzmeldung.h"
 #include "uFMain.h"
 #include "uFehlermeldung.h"
+#include "uMeldung.h"
 #include "uMessung.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -25,20 +31,30 @@ namespace {
 
 const QString kDatenbank = QStringLiteral("TST_STAPEL");
 
-// Whether the display shows the card's panel colour just inside its corner (clear of its texts),
-// once the window manager has stacked and painted it; a card hidden behind the measurement
-// screen shows that screen there instead.
-bool ObenAufDemSchirm(const QWidget* fenster, QString& gesehen)
+// Whether the display shows the panel's colour just inside its corner (clear of its texts), once
+// the window manager has stacked and painted it; a window hidden behind another shows that one
+// there instead.
+bool ObenAufDemSchirm(const QWidget* flaeche, QString& gesehen)
 {
-    const auto* karte = fenster->findChild<QFrame*>(QStringLiteral("panKarte"));
-    const QPoint ecke = karte->mapToGlobal(QPoint(4, 4));
+    const QPoint ecke = flaeche->mapToGlobal(QPoint(4, 4));
     QTest::qWait(400);
     const QColor farbe = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(ecke);
-    const QColor soll = karte->palette().color(QPalette::Window);
+    const QColor soll = flaeche->palette().color(QPalette::Window);
     gesehen = farbe.name() + " statt " + soll.name();
     // The card may be drawn slightly see-through.
     return std::abs(farbe.red() - soll.red()) < 40 && std::abs(farbe.green() - soll.green()) < 40 &&
            std::abs(farbe.blue() - soll.blue()) < 40;
+}
+
+const QWidget* Karte(const QWidget* fenster)
+{
+    return fenster->findChild<QFrame*>(QStringLiteral("panKarte"));
+}
+
+// Keeps what the display shows for a look by eye (in the test's working directory).
+void Bildschirmfoto(const QString& name)
+{
+    QGuiApplication::primaryScreen()->grabWindow(0).save(name);
 }
 
 } // namespace
@@ -51,6 +67,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void kartenUeberDerMessmaske();
+    void karteBleibtNachDerMessmaske();
+    void meldungBleibtNachDerMessmaske();
 
 private:
     TTestServer FServer;
@@ -95,13 +113,78 @@ void TstStapel::kartenUeberDerMessmaske()
     QTRY_VERIFY(Fehlermeldung->isVisible());
     QVERIFY(FMessung->isVisible());
     QString gesehen;
-    QVERIFY2(ObenAufDemSchirm(Fehlermeldung, gesehen), qPrintable(gesehen));
+    QVERIFY2(ObenAufDemSchirm(Karte(Fehlermeldung), gesehen), qPrintable(gesehen));
     Fehlermeldung->Image1Click();
 
     // The short message stacks the same way.
     FKurzmeldung->Start(QStringLiteral("Titel"), QStringLiteral("Text"));
-    QVERIFY2(ObenAufDemSchirm(FKurzmeldung, gesehen), qPrintable(gesehen));
+    QVERIFY2(ObenAufDemSchirm(Karte(FKurzmeldung), gesehen), qPrintable(gesehen));
     FStation->Tick(TUhr::Messung);
+}
+
+void TstStapel::karteBleibtNachDerMessmaske()
+{
+    FStation->TippeAbteilung(1);
+    FStation->TippeKachel(1);
+    QVERIFY(QTest::qWaitForWindowExposed(FMessung));
+    QVERIFY(FStation->Sende({"ERG -10"}, Pruefgeraet::TRahmen::CR));
+    QTRY_VERIFY(Fehlermeldung->isVisible());
+
+    // The screen closes while the card is up: it must stay above the board until tapped.
+    FStation->Tick(TUhr::Messung);
+    QTRY_VERIFY(!FMessung->isVisible());
+    QString gesehen;
+    QVERIFY2(ObenAufDemSchirm(Karte(Fehlermeldung), gesehen), qPrintable(gesehen));
+    Bildschirmfoto(QStringLiteral("karte-nach-der-messmaske.png"));
+
+    const QWidget* karte = Karte(Fehlermeldung);
+    const QPoint ecke = karte->mapToGlobal(QPoint(4, 4));
+    QTest::mouseClick(Fehlermeldung->findChild<QWidget*>(QStringLiteral("Image1")), Qt::LeftButton);
+    QTRY_VERIFY(!Fehlermeldung->isVisible());
+    QTest::qWait(400);
+    const QColor nachher =
+        QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(ecke);
+    QVERIFY2(nachher != karte->palette().color(QPalette::Window), qPrintable(nachher.name()));
+    Bildschirmfoto(QStringLiteral("karte-weggetippt.png"));
+}
+
+void TstStapel::meldungBleibtNachDerMessmaske()
+{
+    FStation->TippeAbteilung(1);
+    FStation->TippeKachel(1);
+    QVERIFY(QTest::qWaitForWindowExposed(FMessung));
+
+    // A modal box opened over the screen (as the administrator's messages are), the screen
+    // closing behind it: the box must stay above the board until its button is tapped.
+    const Meldung::Handler vorher = Meldung::SetzeHandler({});
+    InstalliereMeldungsfenster();
+    QString ueberDerMaske = QStringLiteral("nicht geprüft");
+    QString ueberDerTafel = ueberDerMaske;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !QTest::qWaitForWindowExposed(box))
+            return;
+        QPalette farbe = box->palette();
+        farbe.setColor(QPalette::Window, QColor(200, 0, 200));
+        box->setPalette(farbe);
+        QString gesehen;
+        if (ObenAufDemSchirm(box, gesehen))
+            ueberDerMaske.clear();
+        else
+            ueberDerMaske = gesehen;
+        FStation->Tick(TUhr::Messung);
+        QTest::qWait(200);
+        if (!FMessung->isVisible() && ObenAufDemSchirm(box, gesehen))
+            ueberDerTafel.clear();
+        else
+            ueberDerTafel = FMessung->isVisible() ? QStringLiteral("Messmaske offen") : gesehen;
+        Bildschirmfoto(QStringLiteral("meldung-nach-der-messmaske.png"));
+        box->buttons().constFirst()->click();
+    });
+    Meldung::Zeigen(Meldung::Art::Fehler, QStringLiteral("Eine Meldung für den Administrator."));
+    Meldung::SetzeHandler(vorher);
+    QVERIFY2(ueberDerMaske.isEmpty(), qPrintable(ueberDerMaske));
+    QVERIFY2(ueberDerTafel.isEmpty(), qPrintable(ueberDerTafel));
 }
 
 QTEST_MAIN(TstStapel)
