@@ -108,7 +108,9 @@ private:
         for (int i = 0; i < station.Messungen; ++i) {
             TBuchungswerte werte = Buchung::NeuesErgebnis();
             if (station.Zeitversatz >= 0)
-                werte.Zeitstempel = werte.Zeitstempel.addSecs(i * 10 + station.Zeitversatz);
+                // Distinct, ordered and in the past: a stamp ahead of the server's clock would
+                // not count as the newest.
+                werte.Zeitstempel = werte.Zeitstempel.addSecs(i * 10 + station.Zeitversatz - 3600);
             const int id = station.Mitarbeiter.at(
                 zufall.bounded(static_cast<int>(station.Mitarbeiter.size())));
             werte.Mitarbeiter_ID = QString::number(id);

@@ -25,9 +25,12 @@ const QString kMesswertEinfuegen =
     u"INSERT INTO ESD_MESSWERTE_SCHUHE SET ZEITSTEMPEL      = :Zeitstempel,     MITARBEITER_ID   = :Mitarbeiter_ID,  NAME             = :Name,            MESSWERT_SCHUH_L = :Messwert1,       MESSWERT_SCHUH_R = :Messwert2,       MESSWERT_ARMBAND = :Messwert3,       FEHLERCODE       = :Fehlercode,      MESSWERTE_OK     = :Messwerte_OK     "_s;
 const QString kMessdatumSetzen =
     u"UPDATE MITARBEITER SET                  DATUM_ESD_MESSUNG     = :Zeitstempel    WHERE MITARBEITER_ID  = :Mitarbeiter_ID "_s;
+// A stored date more than the clocks' default tolerance ahead of the server's time came from a
+// clock ahead and must not block real passes; within it the newest stamp stays, as station
+// clocks a few seconds apart and stamps rounded to the second would otherwise reorder it.
 const QString kMessdatumSperren =
     u"SELECT DATUM_ESD_MESSUNG IS NULL OR DATUM_ESD_MESSUNG < :Zeitstempel OR "
-    u"DATUM_ESD_MESSUNG > SYSDATE() AS NEUER "
+    u"DATUM_ESD_MESSUNG > SYSDATE() + INTERVAL 2 MINUTE AS NEUER "
     u"FROM MITARBEITER WHERE MITARBEITER_ID = :Mitarbeiter_ID FOR UPDATE"_s;
 const QString kQuittungEinfuegen =
     u"INSERT INTO ESD_MESSUNG_QUITTUNG SET KENNUNG = :Kennung, MITARBEITER_ID = :Mitarbeiter_ID, "
