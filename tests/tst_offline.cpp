@@ -2,6 +2,7 @@
 // and the measurement screen from the station's copy, every result kept in the journal and
 // forwarded once the server is back, exactly once and in the order of measuring.
 #include "Buchung.h"
+#include "DBVerbindung.h"
 #include "EinstellungsDatei.h"
 #include "Fensterset.h"
 #include "Journal.h"
@@ -10,6 +11,7 @@
 #include "Messzyklus.h"
 #include "Pruefgeraet.h"
 #include "PseudoTerminal.h"
+#include "Relais.h"
 #include "Start.h"
 #include "Stationsanzeige.h"
 #include "Stationstreiber.h"
@@ -18,10 +20,13 @@
 #include "TestServer.h"
 #include "Testfirma.h"
 #include "Weiterleitung.h"
+#include "Wiederholung.h"
+#include "uFKurzmeldung.h"
 #include "uFMain.h"
 #include "uFehlermeldung.h"
 #include "uMessung.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -39,6 +44,18 @@ const QString kDatenbank = QStringLiteral("TST_OFFLINE");
 const QString kZeitformat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 // The forwarder's longest pause, with room for a slow machine.
 constexpr int kRueckkehrMs = 20000;
+// Any wait for a server that swallows packets lasts at least one connect time-out; a tap that
+// does not ask the server is done far sooner, also under the sanitizers.
+constexpr qint64 kOhneServerMs = qint64(TDBVerbindung::kVerbindungsTimeout) * 1000 / 2;
+
+// How long the call took, in milliseconds.
+template <typename F> qint64 Dauer(F&& schritt)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    schritt();
+    return uhr.elapsed();
+}
 
 } // namespace
 
@@ -55,6 +72,7 @@ private slots:
     void ohneKopieWieBisher();
     void journalNichtBenutzbar();
     void abgewieseneEinerRundeInEinerMeldung();
+    void netzVerschlucktPakete();
 
 private:
     void Starte();
@@ -291,6 +309,56 @@ void TstOffline::abgewieseneEinerRundeInEinerMeldung()
                  u"2 Messungen der Station werden nicht mehr an die Datenbank gesendet."_s),
              qPrintable(FProtokoll->Texte()[0]));
     QCOMPARE(FFenster->Journal()->AnzahlWartend(), 0);
+}
+
+void TstOffline::netzVerschlucktPakete()
+{
+    // Two nodes of a host list, each behind a relay that can turn into a network that accepts
+    // and never answers.
+    TRelais knoten1(FServer.Port());
+    TRelais knoten2(FServer.Port());
+    TKlarEinstellungen werte = FServer.StationsWerte(kDatenbank);
+    werte.Hostname = u"127.0.0.1:%1,127.0.0.1:%2"_s.arg(knoten1.Port()).arg(knoten2.Port());
+    FDatei = ZeigeStation(werte, FGeraet);
+    FStation->TippeAbteilung(1);
+    QTRY_VERIFY(FFenster->Kopie()->Abteilung(FMain->Mandant(), u"Montage"_s).size() == 3);
+
+    // The first statement finds the server away (both nodes' connect time-outs, once).
+    knoten1.Schlucken(true);
+    knoten2.Schlucken(true);
+    FStation->TippeAbteilung(1);
+    QVERIFY(FMain->ServerWeg());
+    QCOMPARE(FStation->Kacheltexte(),
+             (QStringList{"Gast Besucher", "Messbar Max", "Nachbar Nina"}));
+
+    // From then on no tap waits for it: the board, the person and the reload come from the
+    // copy, a badge is declined at once, the quiet search asks off the screen's thread.
+    QList<qint64> dauer;
+    dauer << Dauer([&] { FStation->TippeAbteilung(1); });
+    dauer << Dauer([&] { TippeKachel(91); });
+    QCOMPARE(FStation->Name(), QString("Messbar Max"));
+    QVERIFY(FStation->Sende(Pruefgeraet::Bestanden()));
+    QTRY_VERIFY(FStation->Zeigt(u"imgGut"_s));
+    dauer << Dauer([&] { ZyklusBeenden(); });
+    QCOMPARE(FStation->Kachelfarbe(FStation->KachelMit(91)), Tafel::kGruen);
+    dauer << Dauer([&] { FMain->AusweisGelesen(u"4711"_s); });
+    QCOMPARE(FKurzmeldung->findChild<QLabel*>(u"lbl0"_s)->text(), u"Ausweis nicht prüfbar"_s);
+    dauer << Dauer([&] { FStation->Tick(TUhr::Verbindung, TWiederholung::kErsteSekunden); });
+    QVERIFY(FMain->Probe()->Laeuft());
+    for (const qint64 ms : std::as_const(dauer))
+        QVERIFY2(ms < kOhneServerMs, qPrintable(u"%1 ms"_s.arg(ms)));
+    QVERIFY(FMain->ServerWeg());
+
+    // The network recovers: the probe or the forwarder finds the server, the board turns back
+    // to it and the pass arrives once.
+    knoten1.Schlucken(false);
+    knoten2.Schlucken(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!FMain->Probe()->Laeuft(), kRueckkehrMs);
+    FStation->Tick(TUhr::Verbindung, TWiederholung::kHoechstSekunden);
+    QTRY_VERIFY_WITH_TIMEOUT(!FMain->ServerWeg() && !FMain->Offline(), kRueckkehrMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Wert("SELECT COUNT(*) FROM ESD_MESSWERTE_SCHUHE"), QString("1"),
+                              kRueckkehrMs);
+    QCOMPARE(FProtokoll->Texte(), QStringList());
 }
 
 QTEST_MAIN(TstOffline)

@@ -204,13 +204,13 @@ void TstStoerungen::serverBeimStartGestoppt()
             ->text()
             .startsWith("Keine Verbindung zur Datenbank – neuer Versuch in 10 s\nFehler 2002: "));
 
-    // Ten seconds later it asks again in vain, then waits longer.
+    // Ten seconds later it asks again in vain, off the screen's thread, then waits longer.
     for (int sekunde = 1; sekunde <= 10; ++sekunde)
         FStation->Tick(TUhr::Verbindung);
     QVERIFY(FStation->Abteilungsknopf(1)->isHidden());
-    QVERIFY(FStation->AufTafel<QLabel>(u"lblVerbindung"_s)
-                ->text()
-                .startsWith("Keine Verbindung zur Datenbank – neuer Versuch in 20 s"));
+    QTRY_VERIFY(FStation->AufTafel<QLabel>(u"lblVerbindung"_s)
+                    ->text()
+                    .startsWith("Keine Verbindung zur Datenbank – neuer Versuch in 20 s"));
     FStation->Tick(TUhr::Verbindung);
     QVERIFY(FStation->AufTafel<QLabel>(u"lblVerbindung"_s)
                 ->text()
@@ -220,7 +220,7 @@ void TstStoerungen::serverBeimStartGestoppt()
     FServer.Starten();
     for (int sekunde = 2; sekunde <= 20; ++sekunde)
         FStation->Tick(TUhr::Verbindung);
-    QVERIFY(!FStation->Abteilungsknopf(1)->isHidden());
+    QTRY_VERIFY(!FStation->Abteilungsknopf(1)->isHidden());
     QCOMPARE(FStation->Abteilungsknopf(1)->text(), QString("Montage"));
     QVERIFY(!FStation->AufTafel(u"lblVerbindung"_s)->isVisible());
     QVERIFY(!FStation->Laeuft(TUhr::Verbindung));

@@ -188,7 +188,7 @@ TFensterset::TFensterset() : FObjekte(std::make_unique<TObjekte>())
     FMain->SetzeKurzmeldung(FKurzmeldung);
     FMessung->SetzeFehleranzeige(Fehlermeldung);
     FMessung->SetzeTafel({[](const QString& abteilung) { FMain->Lade_MA_Abteilung(abteilung); },
-                          [] { FMain->Timer2Starten(); }});
+                          [] { FMain->Timer2Starten(); }, [] { FMain->ServerErreichbar(false); }});
 }
 
 TJournal* TFensterset::Journal() const

@@ -7,6 +7,7 @@
 #include "PinAbfrage.h"
 #include "Tafel.h"
 #include "TouchKeyboard.h"
+#include "Zugangswerte.h"
 #include "Zustandsverzeichnis.h"
 #include "uFDM.h"
 #include "uMeldung.h"
@@ -298,8 +299,40 @@ void TFMain::SetzeWartend(int anzahl)
 
 void TFMain::ServerErreichbar(bool erreichbar)
 {
-    if (erreichbar && FOffline)
+    if (erreichbar && (FOffline || FServerWeg)) {
         WiederOnline();
+    } else if (!erreichbar && !FServerWeg && FDaten != nullptr && FDaten->EinstellungenOK()) {
+        SetzeServerWeg(true);
+        // The menu from the copy, and the quiet search for the server begins.
+        FKeineVerbindung = true;
+        if (FAbteilungenGeladen && Lade_Abteilungen_Kopie())
+            Zeige_Abteilungen();
+    }
+}
+
+void TFMain::SetzeServerWeg(bool weg)
+{
+    FServerWeg = weg;
+    if (FMessschirm != nullptr)
+        FMessschirm->SetzeServerWeg(weg);
+    if (weg && !TimerDB.isActive() && FDaten != nullptr && FDaten->EinstellungenOK()) {
+        FWiederholung.Beginnen();
+        TimerDB.start();
+    }
+}
+
+void TFMain::ProbeBeantwortet(const TServerprobe::TAntwort& antwort)
+{
+    if (!FWiederholung.Aktiv())
+        return;
+    if (antwort.Erreicht) {
+        WiederOnline();
+        return;
+    }
+    FKeineVerbindung = antwort.Verbindungsfehler;
+    FAbteilungsfehler = antwort.Detail;
+    FWiederholung.Fehlgeschlagen();
+    ZeigeVerbindungshinweis();
 }
 
 void TFMain::SetzeOffline(bool offline)
@@ -343,6 +376,10 @@ void TFMain::showEvent(QShowEvent* event)
 void TFMain::FormShow()
 {
     FDaten->MitDB_Verbinden();
+    if (FDaten->EinstellungenOK()) {
+        FProbe = std::make_unique<TServerprobe>(ZugangAus(*FDaten));
+        connect(FProbe.get(), &TServerprobe::Beantwortet, this, &TFMain::ProbeBeantwortet);
+    }
     Bilder::SetzeLogo(Image5, FDaten->Einstellungsort());
     // Beside the journal: wrong PINs count across requests and restarts.
     const QString zustand = FDaten->Journal_Verzeichnis.isEmpty() ? Zustandsverzeichnis::Standard()
@@ -394,6 +431,12 @@ void TFMain::TimerDBTimer()
 {
     if (!FWiederholung.Tick()) {
         ZeigeVerbindungshinweis();
+        return;
+    }
+    // Off the screen's thread while the server is known to be away; the answer comes to
+    // ProbeBeantwortet.
+    if (FServerWeg && FProbe) {
+        FProbe->Pruefen();
         return;
     }
     Lade_Abteilungen();

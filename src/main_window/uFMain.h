@@ -6,6 +6,7 @@
 #include "Einstellungen.h"
 #include "EndePin.h"
 #include "Massstab.h"
+#include "Serverprobe.h"
 #include "Strichgeste.h"
 #include "Wiederholung.h"
 #include "uKontakt.h"
@@ -67,10 +68,17 @@ public:
     void SetzeKopie(TJournal* journal, TTafelkopie* kopie, TAuffrischen auffrischen);
     // Results in the journal not yet on the server, after every round of the forwarder.
     void SetzeWartend(int anzahl);
-    // The forwarder got results through: while the copy serves, the board turns to the server.
+    // The forwarder got results through, or could not reach the server: through, the board
+    // turns back to the server; not reached, the board turns to its copy at once.
     void ServerErreichbar(bool erreichbar);
     // True while the board shows the copy because the server does not answer.
     bool Offline() const { return FOffline; }
+    // True from a statement or forwarding round that could not reach the server until the
+    // server answers again: meanwhile no tap waits for it, and it is asked off the screen's
+    // thread only.
+    bool ServerWeg() const { return FServerWeg; }
+    // The quiet search's probe; null until the settings are read.
+    const TServerprobe* Probe() const { return FProbe.get(); }
     // Where the board's short notes appear (an unknown badge); none without it.
     void SetzeKurzmeldung(TFKurzmeldung* kurzmeldung) { FKurzmeldung = kurzmeldung; }
 
@@ -231,8 +239,10 @@ private:
     void ZeigeOffline();
     // Offline starts the quiet search for the server.
     void SetzeOffline(bool offline);
-    // Online again after the copy served: the menu and the receipt check from the server.
+    // The server answered again: the menu and the receipt check from the server.
     void WiederOnline();
+    void SetzeServerWeg(bool weg);
+    void ProbeBeantwortet(const TServerprobe::TAntwort& antwort);
     void VersteckeKachel(int n);
     void ZeigeSeite(int seite);
     void ZeigeSeitenanzeige();
@@ -256,6 +266,8 @@ private:
     TTafelkopie* FKopie = nullptr;
     TAuffrischen FAuffrischen;
     bool FOffline = false;
+    bool FServerWeg = false;
+    std::unique_ptr<TServerprobe> FProbe;
     int FWartend = 0;
     // Employees of the shown page with a pass in the journal today, not yet on the server.
     QSet<QString> FHeuteBestanden;

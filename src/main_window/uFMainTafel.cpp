@@ -56,6 +56,12 @@ QString TFMain::Abteilungsname(int index) const
 void TFMain::Lade_Abteilungen()
 {
     iglobZaehler_Abteilung = 0;
+    // While the server is known to be away only the probe asks it.
+    if (FServerWeg) {
+        FAbteilungenGeladen = Lade_Abteilungen_Kopie();
+        Zeige_Abteilungen();
+        return;
+    }
     try {
         TDBAbfrage& abfrage = FDaten->quSuchen;
         abfrage.Close();
@@ -90,8 +96,10 @@ void TFMain::Lade_Abteilungen()
         FAbteilungenGeladen = false;
         FKeineVerbindung = dynamic_cast<const EVerbindungsfehler*>(&fehler) != nullptr;
         FAbteilungsfehler = Startmeldung::Detail(fehler);
-        if (FKeineVerbindung)
+        if (FKeineVerbindung) {
+            SetzeServerWeg(true);
             FAbteilungenGeladen = Lade_Abteilungen_Kopie();
+        }
     }
     Zeige_Abteilungen();
 }
@@ -202,6 +210,13 @@ void TFMain::Lade_MA_Abteilung(const QString& /*AAbteilung*/)
         return;
     // Each photo decodes on the thread pool while the next tiles load; the board is complete
     // before anything is shown.
+    // While the server is known to be away the board comes from the copy at once; a search
+    // needs the server and is not offered meanwhile.
+    if (FServerWeg && !FSuche) {
+        if (FKopie)
+            Lade_MA_Abteilung_Kopie();
+        return;
+    }
     TFotostapel fotos;
     bool fehler = false;
     bool geladen = false;
@@ -227,6 +242,8 @@ void TFMain::Lade_MA_Abteilung(const QString& /*AAbteilung*/)
         geladen = true;
     } catch (const std::exception& ausnahme) {
         const bool verbindung = dynamic_cast<const EVerbindungsfehler*>(&ausnahme) != nullptr;
+        if (verbindung)
+            SetzeServerWeg(true);
         // A search needs the server; without it the board it was opened from comes back.
         if (FSuche && verbindung) {
             SucheBeenden(true);
@@ -288,9 +305,15 @@ void TFMain::Lade_MA_Kachel(const QString& id, int n, TFotostapel& fotos)
 
 void TFMain::WiederOnline()
 {
+    SetzeServerWeg(false);
     Lade_Abteilungen();
-    if (FOffline)
+    if (!FAbteilungenGeladen || FOffline) {
+        if (FWiederholung.Aktiv()) {
+            FWiederholung.Fehlgeschlagen();
+            ZeigeVerbindungshinweis();
+        }
         return;
+    }
     TimerDB.stop();
     FWiederholung.Beenden();
     lblVerbindung->hide();
@@ -494,6 +517,11 @@ void TFMain::AusweisGelesen(const QString& nummer)
         if (FKurzmeldung)
             FKurzmeldung->Start(titel, u"Bitte Foto antippen"_s);
     };
+    // Badge numbers are not in the board's copy: without the server no badge can be checked.
+    if (FServerWeg) {
+        hinweis(u"Ausweis nicht prüfbar"_s);
+        return;
+    }
     QString id;
     QString abteilung;
     qsizetype treffer = 0;
@@ -511,7 +539,9 @@ void TFMain::AusweisGelesen(const QString& nummer)
             abteilung = abfrage.FieldByName(u"ABTEILUNG"_s).AsString();
         }
         abfrage.Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        if (dynamic_cast<const EVerbindungsfehler*>(&fehler) != nullptr)
+            SetzeServerWeg(true);
         hinweis(u"Ausweis nicht prüfbar"_s);
         return;
     }

@@ -225,10 +225,19 @@ void TFMessung::Start(int Mitarbeiter_ID)
     std::optional<TKopiePerson> ausKopie;
     try {
         FKontakt->Init(u"Mitarbeiter"_s);
-        FKontakt->Suchen(suchbegriff, u"MITARBEITER_ID"_s, false);
-        // The search is silent about a server that does not answer; its query then stays closed.
-        if (!FKontakte.quKontakt.Active() && FKopie)
+        if (FServerWeg && FKopie)
             ausKopie = FKopie->Person(suchbegriff);
+        if (!ausKopie) {
+            FKontakt->Suchen(suchbegriff, u"MITARBEITER_ID"_s, false);
+            // The search is silent about a server that does not answer; its query then stays
+            // closed, and without a link the server is away.
+            const bool weg =
+                !FKontakte.quKontakt.Active() && FDaten.MyCon.AktuellerServer().isEmpty();
+            if (weg && FTafel.ServerWeg)
+                FTafel.ServerWeg();
+            if (!FKontakte.quKontakt.Active() && FKopie)
+                ausKopie = FKopie->Person(suchbegriff);
+        }
         if (!ausKopie)
             FKontakt->LadeDaten();
     } catch (const std::exception& fehler) {

@@ -43,12 +43,16 @@ public:
     {
         std::function<void(const QString& AAbteilung)> Lade_MA_Abteilung;
         std::function<void()> Timer2Starten;
+        // A person's load could not reach the server.
+        std::function<void()> ServerWeg;
     };
     void SetzeTafel(TTafel tafel) { FTafel = std::move(tafel); }
     // The overlay for a failed store or tester link; it is created after this screen.
     void SetzeFehleranzeige(TFehlermeldung* anzeige) { FFehleranzeige = anzeige; }
     // The board's copy the screen takes the person from while the server does not answer.
     void SetzeKopie(const TTafelkopie* kopie) { FKopie = kopie; }
+    // While the server is known to be away the person comes from the copy without asking it.
+    void SetzeServerWeg(bool weg) { FServerWeg = weg; }
     // At start-up: a database without receipts is reported to the administrator, once.
     // Once the server answers: whether it keeps receipts and whether its clock agrees with the
     // station's; each told to an administrator once.
@@ -150,6 +154,7 @@ private:
     TAufzeichnung& FAufzeichnung;
     TFehlermeldung* FFehleranzeige = nullptr;
     const TTafelkopie* FKopie = nullptr;
+    bool FServerWeg = false;
     TTafel FTafel;
     bool FQuittungenGeprueft = false;
     bool FUhrGeprueft = false;

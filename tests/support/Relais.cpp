@@ -97,6 +97,8 @@ private:
     };
 
     bool Verbinden();
+    // Reads and drops what the client sends until it or the relay ends.
+    void Verschlucken();
     // Reads what is there; false at the end of the stream or on an error.
     bool Lesen(int fd, QByteArray& puffer);
     bool Senden(int fd, const char* daten, qsizetype laenge);
@@ -130,21 +132,48 @@ bool TRelais::TStrecke::Verbinden()
     return true;
 }
 
+void TRelais::TStrecke::Verschlucken()
+{
+    const int wecker = FRelais.FWecker[0];
+    for (;;) {
+        pollfd p[2] = {{wecker, POLLIN, 0}, {FClient, POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        QByteArray weg;
+        if (p[0].revents != 0 || !Lesen(FClient, weg))
+            return;
+    }
+}
+
 void TRelais::TStrecke::Laufen()
 {
+    if (FRelais.FSchlucken) {
+        Verschlucken();
+        return;
+    }
+    const int runde = FRelais.FSchluckRunde;
     // A server that is down looks to the client like one that drops the link at once.
     if (!Verbinden())
         return;
     const int wecker = FRelais.FWecker[0];
     for (;;) {
-        // While the answer to the cut COMMIT is awaited the client is not heard.
+        // While the answer to the cut COMMIT is awaited the client is not heard. A short poll
+        // while linked, so that the start of swallowing is seen.
         pollfd p[3] = {{wecker, POLLIN, 0}, {FServer, POLLIN, 0}, {FClient, POLLIN, 0}};
         const nfds_t anzahl = FAntwortVerwerfen ? 2 : 3;
-        if (::poll(p, anzahl, -1) < 0) {
+        const int bereit = ::poll(p, anzahl, 50);
+        if (bereit < 0) {
             if (errno == EINTR)
                 continue;
             return;
         }
+        if (FRelais.FSchluckRunde != runde)
+            return;
+        if (bereit == 0)
+            continue;
         if (p[0].revents != 0)
             return;
         if (p[1].revents != 0 && VomServer() == TWeiter::Schluss)
@@ -312,6 +341,19 @@ int TRelais::Schnitte() const
     return FSchnitte;
 }
 
+void TRelais::Schlucken(bool an)
+{
+    if (an && !FSchlucken)
+        ++FSchluckRunde;
+    FSchlucken = an;
+}
+
+int TRelais::Verbindungen() const
+{
+    const std::lock_guard<std::mutex> sperre(FMutex);
+    return FVerbindungen;
+}
+
 QStringList TRelais::Anweisungen() const
 {
     const std::lock_guard<std::mutex> sperre(FMutex);
@@ -325,6 +367,7 @@ void TRelais::Annehmen()
         if (client < 0)
             continue;
         const std::lock_guard<std::mutex> sperre(FMutex);
+        ++FVerbindungen;
         FStrecken.emplace_back(&TRelais::Weiterleiten, this, client);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,6 +34,12 @@ public:
     // NachCommit: the COMMIT is forwarded, the server's complete answer packet is discarded,
     //   then both sockets are closed (the client sees error 2013).
     void Schneiden(TSchnitt schnitt);
+    // A network that swallows packets: while on, the links open so far are cut and every new
+    // connection is accepted but never answered (what it sends is read and dropped); off again,
+    // new connections are forwarded as before.
+    void Schlucken(bool an);
+    // Connections accepted so far, swallowed ones included.
+    int Verbindungen() const;
     // Number of cuts done so far.
     int Schnitte() const;
     // Texts of every COM_QUERY the clients sent, in order.
@@ -52,6 +59,10 @@ private:
 
     mutable std::mutex FMutex;
     TSchnitt FScharf = TSchnitt::Keiner;
+    std::atomic<bool> FSchlucken{false};
+    // Raised with each start of swallowing: links older than it end.
+    std::atomic<int> FSchluckRunde{0};
+    int FVerbindungen = 0;
     int FSchnitte = 0;
     QStringList FAnweisungen;
     std::vector<std::thread> FStrecken;
