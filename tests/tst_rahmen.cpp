@@ -276,7 +276,8 @@ void TstRahmen::schliessenBildBeendetSofort()
                        [this] { TStationstreiber::Tippe(FStation->AufTafel(u"CloseButton"_s)); });
     // Guard: a close picture that does nothing would leave the loop running.
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
-    QCOMPARE(QCoreApplication::exec(), 0);
+    // A deliberate end: the status the service does not restart after.
+    QCOMPARE(QCoreApplication::exec(), TFMain::kEndeBestaetigt);
     QCOMPARE(protokoll.Texte(), QStringList());
 }
 
