@@ -17,6 +17,7 @@
 #include "uMessung.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -31,19 +32,32 @@ namespace {
 
 const QString kDatenbank = QStringLiteral("TST_STAPEL");
 
-// Whether the display shows the panel's colour just inside its corner (clear of its texts), once
-// the window manager has stacked and painted it; a window hidden behind another shows that one
-// there instead.
-bool ObenAufDemSchirm(const QWidget* flaeche, QString& gesehen)
+bool Gleich(const QColor& farbe, const QColor& soll)
 {
-    const QPoint ecke = flaeche->mapToGlobal(QPoint(4, 4));
-    QTest::qWait(400);
-    const QColor farbe = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(ecke);
-    const QColor soll = flaeche->palette().color(QPalette::Window);
-    gesehen = farbe.name() + " statt " + soll.name();
     // The card may be drawn slightly see-through.
     return std::abs(farbe.red() - soll.red()) < 40 && std::abs(farbe.green() - soll.green()) < 40 &&
            std::abs(farbe.blue() - soll.blue()) < 40;
+}
+
+// Whether the display shows the panel's colour just inside its corner (clear of its texts) once
+// the window manager has stacked it and it is painted, which a slow build may take a while for;
+// a window hidden behind another shows that one there instead. With sichtbar false: whether the
+// colour has gone from there.
+bool ObenAufDemSchirm(const QWidget* flaeche, QString& gesehen, bool sichtbar = true)
+{
+    const QPoint ecke = flaeche->mapToGlobal(QPoint(4, 4));
+    const QColor soll = flaeche->palette().color(QPalette::Window);
+    QDeadlineTimer frist(5000);
+    for (;;) {
+        QTest::qWait(100);
+        const QColor farbe =
+            QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(ecke);
+        gesehen = farbe.name() + (sichtbar ? " statt " : " wie ") + soll.name();
+        if (Gleich(farbe, soll) == sichtbar)
+            return true;
+        if (frist.hasExpired())
+            return false;
+    }
 }
 
 const QWidget* Karte(const QWidget* fenster)
@@ -137,14 +151,9 @@ void TstStapel::karteBleibtNachDerMessmaske()
     QVERIFY2(ObenAufDemSchirm(Karte(Fehlermeldung), gesehen), qPrintable(gesehen));
     Bildschirmfoto(QStringLiteral("karte-nach-der-messmaske.png"));
 
-    const QWidget* karte = Karte(Fehlermeldung);
-    const QPoint ecke = karte->mapToGlobal(QPoint(4, 4));
     QTest::mouseClick(Fehlermeldung->findChild<QWidget*>(QStringLiteral("Image1")), Qt::LeftButton);
     QTRY_VERIFY(!Fehlermeldung->isVisible());
-    QTest::qWait(400);
-    const QColor nachher =
-        QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(ecke);
-    QVERIFY2(nachher != karte->palette().color(QPalette::Window), qPrintable(nachher.name()));
+    QVERIFY2(ObenAufDemSchirm(Karte(Fehlermeldung), gesehen, false), qPrintable(gesehen));
     Bildschirmfoto(QStringLiteral("karte-weggetippt.png"));
 }
 

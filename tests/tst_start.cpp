@@ -74,6 +74,8 @@ private slots:
 private:
     // Shows the main window as the program does and lets the start sequence run.
     QStringList Starte(const TEinstellungsDatei& datei);
+    // The station with the exit PIN 4711; keep the file while it runs.
+    QStringList StarteMitPin(TEinstellungsDatei& datei);
     // A station on this test's database with a tenant: it starts without a message.
     TKlarEinstellungen Stationswerte() const;
 
@@ -114,6 +116,14 @@ QStringList TstStart::Starte(const TEinstellungsDatei& datei)
     FMain->ZeigeVollbild();
     QCoreApplication::processEvents();
     return protokoll.Texte();
+}
+
+QStringList TstStart::StarteMitPin(TEinstellungsDatei& datei)
+{
+    TKlarEinstellungen werte = Stationswerte();
+    werte.BeendenPin = QStringLiteral("4711");
+    datei.Schreibe(werte);
+    return Starte(datei);
 }
 
 void TstStart::fenstersetEntstehtEinmal()
@@ -228,11 +238,8 @@ void TstStart::abgewiesenerBenutzer()
 
 void TstStart::pinVorDemBeenden()
 {
-    TKlarEinstellungen werte = Stationswerte();
-    werte.BeendenPin = QStringLiteral("4711");
     TEinstellungsDatei datei;
-    datei.Schreibe(werte);
-    QCOMPARE(Starte(datei), QStringList());
+    QCOMPARE(StarteMitPin(datei), QStringList());
 
     TMeldungsProtokoll protokoll;
     const QWidget* pin = FStation->AufTafel(u"panPin"_s);
@@ -279,11 +286,8 @@ void TstStart::pinVorDemBeenden()
 // question; only their Yes ends the run, with the status the service does not restart after.
 void TstStart::schliessenNurUeberDieFrage()
 {
-    TKlarEinstellungen werte = Stationswerte();
-    werte.BeendenPin = QStringLiteral("4711");
     TEinstellungsDatei datei;
-    datei.Schreibe(werte);
-    QCOMPARE(Starte(datei), QStringList());
+    QCOMPARE(StarteMitPin(datei), QStringList());
     TMeldungsProtokoll protokoll;
     const QWidget* pin = FStation->AufTafel(u"panPin"_s);
 
