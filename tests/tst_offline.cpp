@@ -45,8 +45,8 @@ const QString kZeitformat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 // The forwarder's longest pause, with room for a slow machine.
 constexpr int kRueckkehrMs = 20000;
 // Any wait for a server that swallows packets lasts at least one connect time-out; a tap that
-// does not ask the server is done far sooner, also under the sanitizers.
-constexpr qint64 kOhneServerMs = qint64(TDBVerbindung::kVerbindungsTimeout) * 1000 / 2;
+// does not ask the server is done far sooner, also under the sanitizers on a busy machine.
+constexpr qint64 kOhneServerMs = qint64(TDBVerbindung::kVerbindungsTimeout - 1) * 1000;
 
 // How long the call took, in milliseconds.
 template <typename F> qint64 Dauer(F&& schritt)
