@@ -85,6 +85,10 @@ private slots:
     void meldungBleibtNachDerMessmaske();
 
 private:
+    // Opens the measurement screen for the one employee and waits until it is on the display;
+    // with the key released too early, the red card over it.
+    void OeffneMessmaske(bool roteKarte);
+
     TTestServer FServer;
     std::unique_ptr<TPseudoTerminal> FPty;
     std::unique_ptr<TMeldungsProtokoll> FProtokoll;
@@ -116,15 +120,23 @@ void TstStapel::cleanupTestCase()
     FPty.reset();
 }
 
-void TstStapel::kartenUeberDerMessmaske()
+void TstStapel::OeffneMessmaske(bool roteKarte)
 {
     FStation->TippeAbteilung(1);
     FStation->TippeKachel(1);
     QVERIFY(QTest::qWaitForWindowExposed(FMessung));
-
-    // The key released too early: the red card must be seen while the screen is still open.
+    if (!roteKarte)
+        return;
     QVERIFY(FStation->Sende({"ERG -10"}, Pruefgeraet::TRahmen::CR));
     QTRY_VERIFY(Fehlermeldung->isVisible());
+}
+
+void TstStapel::kartenUeberDerMessmaske()
+{
+    // The key released too early: the red card must be seen while the screen is still open.
+    OeffneMessmaske(true);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(FMessung->isVisible());
     QString gesehen;
     QVERIFY2(ObenAufDemSchirm(Karte(Fehlermeldung), gesehen), qPrintable(gesehen));
@@ -138,11 +150,9 @@ void TstStapel::kartenUeberDerMessmaske()
 
 void TstStapel::karteBleibtNachDerMessmaske()
 {
-    FStation->TippeAbteilung(1);
-    FStation->TippeKachel(1);
-    QVERIFY(QTest::qWaitForWindowExposed(FMessung));
-    QVERIFY(FStation->Sende({"ERG -10"}, Pruefgeraet::TRahmen::CR));
-    QTRY_VERIFY(Fehlermeldung->isVisible());
+    OeffneMessmaske(true);
+    if (QTest::currentTestFailed())
+        return;
 
     // The screen closes while the card is up: it must stay above the board until tapped.
     FStation->Tick(TUhr::Messung);
@@ -159,9 +169,9 @@ void TstStapel::karteBleibtNachDerMessmaske()
 
 void TstStapel::meldungBleibtNachDerMessmaske()
 {
-    FStation->TippeAbteilung(1);
-    FStation->TippeKachel(1);
-    QVERIFY(QTest::qWaitForWindowExposed(FMessung));
+    OeffneMessmaske(false);
+    if (QTest::currentTestFailed())
+        return;
 
     // A modal box opened over the screen (as the administrator's messages are), the screen
     // closing behind it: the box must stay above the board until its button is tapped.

@@ -169,11 +169,10 @@ std::unique_ptr<TMySqlHandle> TDBVerbindung::Oeffnen(const TServeradresse& adres
     // The statements write string literals in double quotes and escape by backslash; a server
     // configured with ANSI quoting or without backslash escapes would misread both.
     mysql_options(m, MYSQL_INIT_COMMAND, kSitzungsModus);
-    const QByteArray ca = QFile::encodeName(FTlsCa);
     if (FTls) {
         const my_bool ja = 1;
-        if (!ca.isEmpty())
-            mysql_options(m, MYSQL_OPT_SSL_CA, ca.constData());
+        if (!FTlsCa.isEmpty())
+            mysql_options(m, MYSQL_OPT_SSL_CA, QFile::encodeName(FTlsCa).constData());
         mysql_options(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &ja);
         // Without this a server that offers no TLS would be used in the clear.
         mysql_options(m, MYSQL_OPT_SSL_ENFORCE, &ja);

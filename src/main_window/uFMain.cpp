@@ -439,16 +439,7 @@ void TFMain::TimerDBTimer()
         FProbe->Pruefen();
         return;
     }
-    Lade_Abteilungen();
-    if (!FAbteilungenGeladen || FOffline) {
-        FWiederholung.Fehlgeschlagen();
-        ZeigeVerbindungshinweis();
-        return;
-    }
-    FWiederholung.Beenden();
-    TimerDB.stop();
-    lblVerbindung->hide();
-    FMessschirm->DatenbankPruefen();
+    WiederOnline();
 }
 
 void TFMain::ZeigeVerbindungshinweis()

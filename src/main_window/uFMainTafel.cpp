@@ -208,8 +208,6 @@ void TFMain::Lade_MA_Abteilung(const QString& /*AAbteilung*/)
     // reload, and without a database no reason for a message.
     if (sglobAktive_Abteilung.isEmpty() && !FSuche)
         return;
-    // Each photo decodes on the thread pool while the next tiles load; the board is complete
-    // before anything is shown.
     // While the server is known to be away the board comes from the copy at once; a search
     // needs the server and is not offered meanwhile.
     if (FServerWeg && !FSuche) {
@@ -217,6 +215,8 @@ void TFMain::Lade_MA_Abteilung(const QString& /*AAbteilung*/)
             Lade_MA_Abteilung_Kopie();
         return;
     }
+    // Each photo decodes on the thread pool while the next tiles load; the board is complete
+    // before anything is shown.
     TFotostapel fotos;
     bool fehler = false;
     bool geladen = false;

@@ -231,11 +231,10 @@ void TFMessung::Start(int Mitarbeiter_ID)
             FKontakt->Suchen(suchbegriff, u"MITARBEITER_ID"_s, false);
             // The search is silent about a server that does not answer; its query then stays
             // closed, and without a link the server is away.
-            const bool weg =
-                !FKontakte.quKontakt.Active() && FDaten.MyCon.AktuellerServer().isEmpty();
-            if (weg && FTafel.ServerWeg)
+            const bool ohneAntwort = !FKontakte.quKontakt.Active();
+            if (ohneAntwort && FDaten.MyCon.AktuellerServer().isEmpty() && FTafel.ServerWeg)
                 FTafel.ServerWeg();
-            if (!FKontakte.quKontakt.Active() && FKopie)
+            if (ohneAntwort && FKopie)
                 ausKopie = FKopie->Person(suchbegriff);
         }
         if (!ausKopie)

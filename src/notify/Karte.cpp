@@ -35,6 +35,8 @@ void Zentrieren(QWidget* fenster)
 
 namespace {
 
+void Anheften(QWidget* fenster, bool zeigen);
+
 // The window a card should stand above: the active one, else the first shown window that is
 // not itself a card or box (the main window once the measurement screen has closed).
 QWidget* Bezugsfenster(QWidget* fenster)
@@ -112,8 +114,8 @@ private:
     bool FAktiv = false;
 };
 
-} // namespace
-
+// Makes the card a transient of the window it should stand above (shown again when it was
+// shown: a window manager reads the owner when the window is mapped) and raises it.
 void Anheften(QWidget* fenster, bool zeigen)
 {
     QWidget* oben = Bezugsfenster(fenster);
@@ -123,9 +125,7 @@ void Anheften(QWidget* fenster, bool zeigen)
         QWindow* eigenes = fenster->windowHandle();
         QWindow* bezug = oben->windowHandle();
         if (eigenes != nullptr && bezug != nullptr && eigenes->transientParent() != bezug) {
-            // A window manager reads the owner when the window is mapped; a modal box cannot be
-            // hidden without ending it, and openbox reads a changed owner of a mapped one too.
-            if (fenster->isVisible() && !fenster->isModal()) {
+            if (fenster->isVisible()) {
                 fenster->hide();
                 zeigen = true;
             }
@@ -137,6 +137,8 @@ void Anheften(QWidget* fenster, bool zeigen)
     fenster->raise();
     TBezugswaechter::Von(fenster)->Beobachte(oben);
 }
+
+} // namespace
 
 void ObenZeigen(QWidget* fenster)
 {

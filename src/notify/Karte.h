@@ -19,8 +19,5 @@ void Zentrieren(QWidget* fenster);
 // transients, so the card becomes a transient of that window while it is shown.
 // It keeps standing above the window shown next when that window is hidden, until it is closed.
 void ObenZeigen(QWidget* fenster);
-// The same for a window about to be shown by the caller (a modal box before its exec), or, with
-// zeigen false, one already shown.
-void Anheften(QWidget* fenster, bool zeigen);
 
 } // namespace Karte
