@@ -24,6 +24,7 @@ set(TS_KOMPONENTE teststation)
 
 install(TARGETS teststation RUNTIME DESTINATION lib/teststation COMPONENT ${TS_KOMPONENTE})
 install(TARGETS teststation-einstellungen teststation-pruefgeraet teststation-bericht
+    teststation-mitarbeiter
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${TS_KOMPONENTE})
 # The administrator's database setup, with the SQL files it loads where it looks for them.
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/datenbank-einrichten
@@ -31,6 +32,7 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/datenbank-einrichten
     COMPONENT ${TS_KOMPONENTE})
 install(FILES ${PROJECT_SOURCE_DIR}/db/schema.sql ${PROJECT_SOURCE_DIR}/db/station-rechte.sql
     ${PROJECT_SOURCE_DIR}/db/upgrade.sql ${PROJECT_SOURCE_DIR}/db/bericht-rechte.sql
+    ${PROJECT_SOURCE_DIR}/db/mitarbeiter-rechte.sql
     DESTINATION ${CMAKE_INSTALL_DATADIR}/teststation/db COMPONENT ${TS_KOMPONENTE})
 
 # Relative links, made in the build tree and installed as links (file(INSTALL) keeps them),
@@ -67,6 +69,7 @@ install(FILES ${TS_PAKETQUELLE}/README.Debian
     ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/einstellungen.md
     ${PROJECT_SOURCE_DIR}/docs/database.md ${PROJECT_SOURCE_DIR}/docs/setup.md
     ${PROJECT_SOURCE_DIR}/docs/troubleshooting.md ${PROJECT_SOURCE_DIR}/docs/kiosk.md
+    ${PROJECT_SOURCE_DIR}/docs/mitarbeiterliste-beispiel.csv
     DESTINATION ${TS_DOKU} COMPONENT ${TS_KOMPONENTE})
 
 # An administrator's edit of the autostart entry (e.g. Hidden=true) survives an upgrade.
@@ -138,11 +141,13 @@ if(TS_HELP2MAN AND TS_LOCALEDEF AND EXISTS /usr/share/i18n/locales/de_DE)
     endfunction()
     ts_handbuchseite(teststation-einstellungen de_DE.UTF-8)
     ts_handbuchseite(teststation-bericht de_DE.UTF-8)
+    ts_handbuchseite(teststation-mitarbeiter de_DE.UTF-8)
     # Its --help still carries Qt's English headings and it has no --version: English section
     # names until it speaks German throughout.
     ts_handbuchseite(teststation-pruefgeraet C.UTF-8 --version-string=${PROJECT_VERSION})
     list(APPEND ts_seiten ${TS_HANDBUCH}/teststation-einstellungen.1.gz
         ${TS_HANDBUCH}/teststation-bericht.1.gz
+        ${TS_HANDBUCH}/teststation-mitarbeiter.1.gz
         ${TS_HANDBUCH}/teststation-pruefgeraet.1.gz)
 else()
     message(WARNING "help2man oder die deutsche Locale-Quelle (Paket locales) fehlt: das Paket "
@@ -172,7 +177,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "connected to a serial port; every result is stored in a MariaDB/MySQL database.\n"
     "Includes the settings tool teststation-einstellungen, the database setup\n"
     "teststation-datenbank-einrichten, the report tool teststation-bericht (day\n"
-    "and period reports as PDF and CSV) and the tester simulator\n"
+    "and period reports as PDF and CSV), the employee import\n"
+    "teststation-mitarbeiter (the HR list and photos) and the tester simulator\n"
     "teststation-pruefgeraet.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -5,13 +5,12 @@
 #include "CsvDatei.h"
 #include "DBFehler.h"
 #include "DBVerbindung.h"
-#include "Einstellungen.h"
 #include "Startmeldung.h"
 #include "Tabelle.h"
 #include "Tagesbericht.h"
 #include "Verbindungsoptionen.h"
 #include "Zeitraumbericht.h"
-#include "Zugangswerte.h"
+#include "Zugang.h"
 #include "uFehler.h"
 
 #include <QApplication>
@@ -45,37 +44,6 @@ QTextStream& Fehlerausgabe()
 {
     static QTextStream strom(stderr);
     return strom;
-}
-
-struct TZugang : TZugangswerte
-{
-    QString Mandant;
-};
-
-// The station's settings file gives server, database, tenant and (unless named on the command
-// line) the credentials, deciphered as the station does.
-std::optional<TZugang> AusEinstellungen(const QString& pfad)
-{
-    if (!QFile::exists(pfad)) {
-        Fehlerausgabe() << "Datei nicht gefunden: " << pfad << Qt::endl;
-        return std::nullopt;
-    }
-    TDBEinstellungen db;
-    TMenuWerte menu;
-    try {
-        LeseEinstellungen(TIniDatei(pfad), db, menu);
-    } catch (const EFehler& fehler) {
-        Fehlerausgabe() << "Nicht lesbar: " << pfad << ": " << fehler.Anzeige() << Qt::endl;
-        return std::nullopt;
-    }
-    if (!EinstellungenVollstaendig(db) || !IntegritaetStimmt(db)) {
-        Fehlerausgabe() << pfad
-                        << " ist unvollständig oder beschädigt (teststation-einstellungen "
-                           "--pruefen nennt den Grund)."
-                        << Qt::endl;
-        return std::nullopt;
-    }
-    return TZugang{ZugangAus(db), menu.Mandant()};
 }
 
 std::optional<QDate> Datum(const QString& text, const QString& option)
@@ -166,39 +134,13 @@ int main(int argc, char* argv[])
 
     QFile eingabe;
     eingabe.open(stdin, QIODevice::ReadOnly);
-    TZugang zugang;
-    if (parser.isSet(einstellungen)) {
-        const std::optional<TZugang> ausDatei = AusEinstellungen(parser.value(einstellungen));
-        if (!ausDatei)
-            return kFalscheEingabe;
-        zugang = *ausDatei;
-        if (parser.isSet(verbindungsoptionen.Hostname))
-            zugang.Server = parser.value(verbindungsoptionen.Hostname);
-        if (parser.isSet(verbindungsoptionen.Port))
-            zugang.Port = parser.value(verbindungsoptionen.Port).toInt();
-        if (parser.isSet(verbindungsoptionen.Datenbank))
-            zugang.Datenbank = parser.value(verbindungsoptionen.Datenbank);
-        // The station's own user may not read the measurements: a reporting user is named here.
-        if (parser.isSet(verbindungsoptionen.Username)) {
-            zugang.Benutzer = parser.value(verbindungsoptionen.Username);
-            zugang.Passwort = verbindungsoptionen.Kennwort(parser, eingabe);
-        }
-    } else {
-        if (!verbindungsoptionen.Vollstaendig(parser, {}, Fehlerausgabe()))
-            return kFalscheEingabe;
-        zugang.Server = parser.value(verbindungsoptionen.Hostname);
-        zugang.Port = parser.value(verbindungsoptionen.Port).toInt();
-        zugang.Benutzer = parser.value(verbindungsoptionen.Username);
-        zugang.Passwort = verbindungsoptionen.Kennwort(parser, eingabe);
-        zugang.Datenbank = parser.value(verbindungsoptionen.Datenbank);
-    }
+    std::optional<TZugang> ausAufruf =
+        Zugang::Lesen(verbindungsoptionen, parser, einstellungen, eingabe, Fehlerausgabe());
+    if (!ausAufruf)
+        return kFalscheEingabe;
+    TZugang zugang = *ausAufruf;
     if (parser.isSet(mandant))
         zugang.Mandant = parser.value(mandant);
-    if (zugang.Port < 1 || zugang.Port > 65535) {
-        Fehlerausgabe() << "--port ist keine Portnummer: " << parser.value(verbindungsoptionen.Port)
-                        << Qt::endl;
-        return kFalscheEingabe;
-    }
 
     const QStringList formate = parser.value(format).toLower().split(u',', Qt::SkipEmptyParts);
     const bool pdf = formate.contains(u"pdf"_s);
@@ -250,18 +192,10 @@ int main(int argc, char* argv[])
     }
 
     TDBVerbindung verbindung;
-    Einstellen(verbindung, zugang);
     TTagesbericht tagesbericht;
     TZeitraumbericht zeitraumbericht;
-    try {
-        verbindung.SetConnected(true);
-    } catch (const EFehler& fehler) {
-        const auto* db = dynamic_cast<const EDatenbankfehler*>(&fehler);
-        Fehlerausgabe() << "Keine Verbindung: "
-                        << Startmeldung::Verbindungsursache(db ? db->Nummer() : 0) << '\n'
-                        << Startmeldung::Detail(fehler) << Qt::endl;
+    if (!Zugang::Verbinden(verbindung, zugang, Fehlerausgabe()))
         return kKeineVerbindung;
-    }
     try {
         TBerichtsdaten daten(verbindung);
         if (zeitraum)
