@@ -310,10 +310,36 @@ CREATE TABLE IF NOT EXISTS EINSTELLUNGEN_MASTER (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- ---------------------------------------------------------------------------
--- Rows with key 1 ("none"); kept as they are if they already exist.
+-- Seeded rows; each is added only where it is missing, an existing row stays
+-- as it is. db/upgrade.sql adds the same rows to an older database.
 -- ---------------------------------------------------------------------------
+-- Key 1 ("none") of every lookup: the inner joins need it for a record whose
+-- reference is 1, and postcode 1 needs its country 1.
 INSERT IGNORE INTO VORGABEN_ANREDE (ANREDE_ID, ANREDE) VALUES (1, '');
 INSERT IGNORE INTO VORGABEN_TITEL (TITEL_ID, TITEL) VALUES (1, '');
 INSERT IGNORE INTO VORGABEN_ABTEILUNG (ABTEILUNG_ID, ABTEILUNG, GELOESCHT, INAKTIV)
   VALUES (1, '', 'N', 'N');
 INSERT IGNORE INTO VORGABEN_MA_ANG_STATUS (MA_ANG_STATUS_ID, MA_ANG_STATUS) VALUES (1, '');
+INSERT IGNORE INTO LAENDER (LAND_ID, LAND) VALUES (1, '');
+INSERT IGNORE INTO PLZ (PLZ_ID, PLZ, ORT, LAENDER_ID) VALUES (1, '', '', 1);
+
+-- Employee key 1 is reserved: the station never shows it, so a real person
+-- stored under it could never be measured. This row is nobody (no contact, no
+-- login, deleted) and makes AUTO_INCREMENT give the first real employee key 2.
+INSERT IGNORE INTO MITARBEITER (MITARBEITER_ID, KONTAKTDATEN_ID, LOGINNAME, PERSONALNUMMER,
+                                ESD_MESSUNG, GELOESCHT)
+  VALUES (1, NULL, NULL, NULL, 'N', 'J');
+
+-- The initial password of new employees (the contact save stores its MD5).
+-- Without the option every save of an employee brings a message and new
+-- accounts get the MD5 of the empty text. Seeded with a random value nobody
+-- knows, so a new account cannot be used until an administrator gives it a
+-- password. The text is plain ASCII, so any client character set loads it.
+INSERT INTO EINSTELLUNGEN_MASTER (MODUL, KEY1, WERT, BESCHREIBUNG, KLONEN)
+  SELECT 'MITARBEITER', 'STANDARDPASSWORT',
+         SHA2(CONCAT(UUID(), RAND(), SYSDATE(6)), 256),
+         'Anfangspasswort neuer Mitarbeiter (gespeichert wird sein MD5-Wert). Bei der Einrichtung per Zufall gesetzt und niemandem bekannt: bitte durch ein eigenes ersetzen.',
+         ''
+  FROM DUAL
+  WHERE NOT EXISTS (SELECT 1 FROM EINSTELLUNGEN_MASTER
+                    WHERE MODUL = 'MITARBEITER' AND KEY1 = 'STANDARDPASSWORT');

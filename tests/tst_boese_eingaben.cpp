@@ -314,8 +314,7 @@ void TstBoeseEingaben::initTestCase()
             u"(33, 33, 'Anderer');"
             // Options that a look-up whose text widened its condition would meet.
             u"INSERT INTO EINSTELLUNGEN_MASTER (MODUL, KEY1, WERT, KLONEN) VALUES "
-            u"('ANDERES', 'ANDERS', 'fremd', 'Nein'), "
-            u"('MITARBEITER', 'STANDARDPASSWORT', 'geheim', '');"
+            u"('ANDERES', 'ANDERS', 'fremd', 'Nein');"
             u"INSERT INTO EINSTELLUNGEN (MODUL, KEY1, WERT) VALUES ('ANDERES', 'ANDERS', "
             u"'fremd');"
             // Login names beyond the column of NAME, as an existing database may hold them.

@@ -135,7 +135,8 @@ void TstBuchung::durchgefallenLaesstDasDatum()
     const Buchung::TErgebnis ergebnis = FBuchung->Speichern(Werte(false, " 40"));
     QVERIFY(ergebnis.Gespeichert);
     QCOMPARE(Zeilen(), QStringList{"ma91|91|[ 0.35]|[ 0.40]|[ 1.1]|[ 40]|N"});
-    QCOMPARE(Wert("SELECT DATUM_ESD_MESSUNG FROM MITARBEITER"), QString("2026-01-02 03:04:05"));
+    QCOMPARE(Wert("SELECT DATUM_ESD_MESSUNG FROM MITARBEITER WHERE MITARBEITER_ID = 91"),
+             QString("2026-01-02 03:04:05"));
 }
 
 void TstBuchung::feindlicheWerteBleibenWerte()
@@ -149,7 +150,8 @@ void TstBuchung::feindlicheWerteBleibenWerte()
     QCOMPARE(Zeilen(), QStringList{QString(25, QChar(0xDC)) +
                                    "|91|['; DROP TABLE MITARBEITER; --]|[\\\\' OR 1=1 #]|[%_\"]|"
                                    "[ -10]|N"});
-    QCOMPARE(Wert("SELECT COUNT(*) FROM MITARBEITER"), QString("1"));
+    // Employee 91 and the schema's reserved key 1: nothing dropped or added.
+    QCOMPARE(Wert("SELECT COUNT(*) FROM MITARBEITER"), QString("2"));
 }
 
 void TstBuchung::stempelGehtNieZurueck()
@@ -170,7 +172,8 @@ void TstBuchung::stempelGehtNieZurueck()
                  QString("1"));
     FBuchung->Buchen(Werte(true));
     QVERIFY(andere.waitForFinished(10000));
-    QCOMPARE(Wert("SELECT m.DATUM_ESD_MESSUNG >= a.ZEIT FROM MITARBEITER m, ANDERE_STATION a"),
+    QCOMPARE(Wert("SELECT m.DATUM_ESD_MESSUNG >= a.ZEIT FROM MITARBEITER m, ANDERE_STATION a WHERE "
+                  "m.MITARBEITER_ID = 91"),
              QString("1"));
 }
 
@@ -179,15 +182,17 @@ void TstBuchung::stempelInDerZukunftZaehltNicht()
     // A station whose clock ran a month ahead stamped a pass: a real pass now still stamps, or
     // the person stays red until that day. A stamp later than this pass but not in the future
     // still stays.
-    FServer.Sql("UPDATE MITARBEITER SET DATUM_ESD_MESSUNG = NOW() + INTERVAL 30 DAY", kDatenbank);
+    FServer.Sql("UPDATE MITARBEITER SET DATUM_ESD_MESSUNG = NOW() + INTERVAL 30 DAY WHERE "
+                "MITARBEITER_ID = 91",
+                kDatenbank);
     const TBuchungswerte jetzt = Werte(true);
     FBuchung->Buchen(jetzt);
-    QCOMPARE(Wert("SELECT DATUM_ESD_MESSUNG FROM MITARBEITER"),
+    QCOMPARE(Wert("SELECT DATUM_ESD_MESSUNG FROM MITARBEITER WHERE MITARBEITER_ID = 91"),
              jetzt.Zeitstempel.toString("yyyy-MM-dd hh:mm:ss"));
     TBuchungswerte frueher = Werte(true);
     frueher.Zeitstempel = jetzt.Zeitstempel.addSecs(-3600);
     FBuchung->Buchen(frueher);
-    QCOMPARE(Wert("SELECT DATUM_ESD_MESSUNG FROM MITARBEITER"),
+    QCOMPARE(Wert("SELECT DATUM_ESD_MESSUNG FROM MITARBEITER WHERE MITARBEITER_ID = 91"),
              jetzt.Zeitstempel.toString("yyyy-MM-dd hh:mm:ss"));
 }
 
@@ -224,7 +229,9 @@ void TstBuchung::abgerissenerLinkWirdNeuVersucht()
     const Buchung::TErgebnis ergebnis = FBuchung->Speichern(Werte(true));
     QVERIFY2(ergebnis.Gespeichert, qPrintable(ergebnis.Meldung));
     QCOMPARE(Zeilen(), QStringList{"ma91|91|[ 0.35]|[ 0.40]|[ 1.1]|[]|J"});
-    QCOMPARE(Wert("SELECT DATE(DATUM_ESD_MESSUNG) = CURDATE() FROM MITARBEITER"), QString("1"));
+    QCOMPARE(Wert("SELECT DATE(DATUM_ESD_MESSUNG) = CURDATE() FROM MITARBEITER WHERE "
+                  "MITARBEITER_ID = 91"),
+             QString("1"));
 }
 
 void TstBuchung::schonGespeichertWirdNichtVerdoppelt()
@@ -251,7 +258,9 @@ void TstBuchung::ohneQuittungstabelle()
     QVERIFY(!FBuchung->MitQuittungen());
     QVERIFY(FBuchung->Speichern(Werte(false, " 8")).Gespeichert);
     QCOMPARE(Zeilen().size(), 2);
-    QCOMPARE(Wert("SELECT DATE(DATUM_ESD_MESSUNG) = CURDATE() FROM MITARBEITER"), QString("1"));
+    QCOMPARE(Wert("SELECT DATE(DATUM_ESD_MESSUNG) = CURDATE() FROM MITARBEITER WHERE "
+                  "MITARBEITER_ID = 91"),
+             QString("1"));
 
     TBuchung gefragt(*quBuchen);
     QVERIFY(!gefragt.QuittungenPruefen());

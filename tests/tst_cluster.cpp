@@ -206,8 +206,9 @@ void TstCluster::initTestCase()
     Knoten(1).Sql(u"INSERT INTO MITARBEITER (MITARBEITER_ID, LOGINNAME, ESD_MESSUNG) VALUES "_s +
                       zeilen.join(u", "_s) + u";"_s,
                   kDatenbank);
+    // The twelve employees, beside the schema's reserved key 1.
     for (int nr = 2; nr <= kKnoten; ++nr)
-        QCOMPARE(Wert(nr, u"SELECT COUNT(*) FROM MITARBEITER"_s), u"12"_s);
+        QCOMPARE(Wert(nr, u"SELECT COUNT(*) FROM MITARBEITER WHERE MITARBEITER_ID > 1"_s), u"12"_s);
 }
 
 QString TstCluster::Hosts(int erster)
@@ -414,7 +415,7 @@ void TstCluster::abgeschnittenerKnotenWirdUebergangen()
     verbindung.SetConnected(true);
     TDBAbfrage qu(verbindung, u"quTest"_s);
     const auto anzahl = [&qu] {
-        qu.SQL().SetText(u"SELECT COUNT(*) FROM MITARBEITER"_s);
+        qu.SQL().SetText(u"SELECT COUNT(*) FROM MITARBEITER WHERE MITARBEITER_ID > 1"_s);
         qu.Open();
         return qu.Fields(0).AsString();
     };

@@ -493,8 +493,8 @@ void TestDatenbank::mindestrechteDerStation()
     FServer.Sql(u"CREATE USER IF NOT EXISTS 'teststation'@'%' IDENTIFIED BY 'station-geheim';"_s);
     FServer.Sql(QString::fromUtf8(rechte.readAll()), kDatenbank);
     FServer.Sql(
-        u"INSERT INTO LAENDER (LAND_ID, LAND) VALUES (1, 'Deutschland');"
-        u"INSERT INTO PLZ (PLZ_ID, PLZ, ORT, LAENDER_ID) VALUES (1, '79100', 'Freiburg', 1);"
+        u"REPLACE INTO LAENDER (LAND_ID, LAND) VALUES (1, 'Deutschland');"
+        u"REPLACE INTO PLZ (PLZ_ID, PLZ, ORT, LAENDER_ID) VALUES (1, '79100', 'Freiburg', 1);"
         u"INSERT INTO VORGABEN_ABTEILUNG (ABTEILUNG_ID, ABTEILUNG) VALUES (77, 'Rechte');"
         u"INSERT INTO KONTAKTDATEN (KONTAKTDATEN_ID, ANREDE_ID, TITEL_ID, PLZ_ID, "
         u"NACHNAME, MITARBEITER) VALUES (7700, 1, 1, 1, 'Recht', 'J');"

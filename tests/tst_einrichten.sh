@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # scripts/datenbank-einrichten against a private server of its own: the grants it gives are the
 # ones of db/station-rechte.sql and db/upgrade.sql, for exactly the given user and host (a name
-# with quote, backslash and backtick); the password works; a second run changes nothing; an
-# existing database from before the receipts gets its table and grant and keeps its rows and
-# its user's password; a refused call leaves nothing behind.
+# with quote, backslash and backtick); the password works; a new database has the seeded rows
+# (key 1 of the lookups, the reserved employee 1, a random initial password); a second run
+# changes nothing; db/upgrade.sql adds missing seeded rows and keeps existing ones; an existing
+# database from before the receipts (and without the option tables) gets its table and grant
+# and keeps its rows and its user's password; a refused call leaves nothing behind.
 # Aufruf: tst_einrichten.sh INSTANZVERZEICHNIS
 set -euo pipefail
 
@@ -61,6 +63,26 @@ anmelden() {
     mariadb --no-defaults -h127.0.0.1 -P"$port" -u"$1" -p"$2" --connect-timeout=5 -N -B "$3" \
         -e "$4" </dev/null
 }
+# The seeded rows of a database, one line: key 1 of the four lookups, the country of key 1,
+# postcode 1 joined to its country, employee 1, the next employee key, the initial password.
+saat() {
+    root "$1" <<'EOF'
+SELECT CONCAT_WS('|',
+    (SELECT COUNT(*) FROM VORGABEN_ANREDE WHERE ANREDE_ID = 1),
+    (SELECT COUNT(*) FROM VORGABEN_TITEL WHERE TITEL_ID = 1),
+    (SELECT COUNT(*) FROM VORGABEN_ABTEILUNG WHERE ABTEILUNG_ID = 1),
+    (SELECT COUNT(*) FROM VORGABEN_MA_ANG_STATUS WHERE MA_ANG_STATUS_ID = 1),
+    (SELECT CONCAT('[', LAND, ']') FROM LAENDER WHERE LAND_ID = 1),
+    (SELECT COUNT(*) FROM PLZ JOIN LAENDER ON LAND_ID = LAENDER_ID WHERE PLZ_ID = 1),
+    (SELECT CONCAT_WS(',', IFNULL(KONTAKTDATEN_ID, 'NULL'), IFNULL(LOGINNAME, 'NULL'),
+                      IFNULL(PERSONALNUMMER, 'NULL'), ESD_MESSUNG, GELOESCHT)
+        FROM MITARBEITER WHERE MITARBEITER_ID = 1),
+    (SELECT AUTO_INCREMENT FROM information_schema.TABLES
+        WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'MITARBEITER'),
+    (SELECT GROUP_CONCAT(WERT) FROM EINSTELLUNGEN_MASTER
+        WHERE MODUL = 'MITARBEITER' AND KEY1 = 'STANDARDPASSWORT'))
+EOF
+}
 # Checksums of every table of a database, to prove a run changed no table and no row.
 pruefsummen() {
     local tabellen
@@ -78,6 +100,10 @@ rechte_pruefen "$konto_sql" "neue Datenbank"
     fehler "es wurde das Konto der Vorlage 'teststation'@'%' angelegt"
 [ "$(anmelden "$benutzer" "$passwort" ESD_NEU 'SELECT COUNT(*) FROM VORGABEN_ABTEILUNG WHERE ABTEILUNG_ID = 1')" = 1 ] ||
     fehler "Anmeldung als Stationsbenutzer mit dem eingegebenen Passwort schlägt fehl"
+saat_neu=$(saat ESD_NEU)
+[[ $saat_neu =~ ^1\|1\|1\|1\|\[\]\|1\|NULL,NULL,NULL,N,J\|2\|([0-9a-f]{64})$ ]] ||
+    fehler "die neue Datenbank hat nicht die vorgegebenen Zeilen: $saat_neu"
+passwort_neu=${BASH_REMATCH[1]}
 
 # --- The same call again: nothing changes, not even the password ----------------------------
 vorher=$(pruefsummen ESD_NEU)
@@ -93,16 +119,33 @@ anmelden "$benutzer" "$passwort" ESD_NEU 'SELECT 1' >/dev/null ||
 root ESD_DIREKT <<<"DROP TABLE ESD_MESSUNG_QUITTUNG" >/dev/null
 [ "$(root <<<"SELECT COUNT(*) FROM mysql.user WHERE User = 'teststation'")" = 0 ] ||
     fehler "den Test verdirbt ein Konto 'teststation'"
+# An older database: seeded rows missing, its own country 1 and initial password.
+root ESD_DIREKT <<'EOF'
+DELETE FROM VORGABEN_ANREDE; DELETE FROM VORGABEN_TITEL; DELETE FROM VORGABEN_ABTEILUNG;
+DELETE FROM VORGABEN_MA_ANG_STATUS; DELETE FROM PLZ; DELETE FROM MITARBEITER;
+UPDATE LAENDER SET LAND = 'Deutschland';
+UPDATE EINSTELLUNGEN_MASTER SET WERT = 'bekannt';
+EOF
 root ESD_DIREKT <"$repo/db/upgrade.sql" >/dev/null ||
     fehler "db/upgrade.sql läuft nicht, wie es ist, ohne ein Konto 'teststation'@'%'"
 [ "$(root ESD_DIREKT <<<"SHOW TABLES LIKE 'ESD_MESSUNG_QUITTUNG'")" = ESD_MESSUNG_QUITTUNG ] ||
     fehler "db/upgrade.sql hat die Quittungstabelle nicht angelegt"
+saat_direkt=$(saat ESD_DIREKT)
+[ "$saat_direkt" = "1|1|1|1|[Deutschland]|1|NULL,NULL,NULL,N,J|2|bekannt" ] ||
+    fehler "db/upgrade.sql ergänzt die vorgegebenen Zeilen nicht oder ändert vorhandene: $saat_direkt"
+# Without an initial password it draws one of its own.
+root ESD_DIREKT <<<"DELETE FROM EINSTELLUNGEN_MASTER" >/dev/null
+root ESD_DIREKT <"$repo/db/upgrade.sql" >/dev/null
+saat_direkt=$(saat ESD_DIREKT)
+[[ $saat_direkt =~ \|([0-9a-f]{64})$ ]] && [ "${BASH_REMATCH[1]}" != "$passwort_neu" ] ||
+    fehler "db/upgrade.sql setzt kein eigenes zufälliges Anfangspasswort: $saat_direkt"
 root <<<"DROP DATABASE ESD_DIREKT" >/dev/null
 
 # --- An existing database from before the receipts, with its station user --------------------
 "$testdb" schema "$instanz" ESD_ALT >/dev/null
 root ESD_ALT <<EOF
 DROP TABLE ESD_MESSUNG_QUITTUNG;
+DROP TABLE EINSTELLUNGEN, EINSTELLUNGEN_MASTER;
 INSERT INTO VORGABEN_ABTEILUNG (ABTEILUNG_ID, ABTEILUNG, INAKTIV, GELOESCHT)
     VALUES (2, 'Lager', 'N', 'N');
 CREATE USER 'alt'@'%' IDENTIFIED BY 'alt-geheim';

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <utility>
@@ -24,15 +25,17 @@ namespace {
 
 const QString kDatenbank = u"TST_KONTAKT"_s;
 
-// The lookups every found contact needs, and the three options of the save.
+// The lookups every found contact needs, and the three options of the save; the schema's
+// empty postcode 1 and random initial password get known values.
 const QString kGrunddaten =
-    u"INSERT INTO LAENDER VALUES (1, 'Deutschland');"
-    u"INSERT INTO PLZ VALUES (1, '79100', 'Freiburg', 1);"
+    u"REPLACE INTO LAENDER VALUES (1, 'Deutschland');"
+    u"REPLACE INTO PLZ VALUES (1, '79100', 'Freiburg', 1);"
     u"INSERT INTO VORGABEN_ANREDE VALUES (2, 'Herr');"
     u"INSERT INTO VORGABEN_ABTEILUNG (ABTEILUNG_ID, ABTEILUNG) VALUES (2, 'Montage');"
     u"INSERT INTO EINSTELLUNGEN_MASTER (MODUL, KEY1, WERT, KLONEN) VALUES "
-    u"('DEBITOR', 'STARTNUMMER', '20000', ''), ('KREDITOR', 'STARTNUMMER', '70000', ''), "
-    u"('MITARBEITER', 'STANDARDPASSWORT', 'geheim', '');"_s;
+    u"('DEBITOR', 'STARTNUMMER', '20000', ''), ('KREDITOR', 'STARTNUMMER', '70000', '');"
+    u"UPDATE EINSTELLUNGEN_MASTER SET WERT = 'geheim' WHERE MODUL = 'MITARBEITER' AND "
+    u"KEY1 = 'STANDARDPASSWORT';"_s;
 
 } // namespace
 
@@ -67,6 +70,7 @@ private slots:
     void fotoGiltBisZurNaechstenSuche();
 
     void neuerMitarbeiterMitLeerenFeldern();
+    void neuerMitarbeiterAufFrischerDatenbank();
     void neuerKundeErhaeltNummern();
     void neuerLieferantMitKurzmeldung();
     void zweitesSpeichernAendertNur();
@@ -318,7 +322,7 @@ void TstKontakt::nachnameSortiertInBeideRichtungen()
 
 void TstKontakt::kleingeschriebenesIndexfeldIstBedingung()
 {
-    Mitarbeiter(1, u"Eins"_s);
+    Mitarbeiter(2, u"Eins"_s);
     TKontakt kontakt(*FKontaktDM, *FOptionenDM, FBenutzer);
     kontakt.Init(u"Mitarbeiter"_s);
     kontakt.Suchen(QString(), u"nachname"_s, false);
@@ -377,7 +381,8 @@ void TstKontakt::anfuehrungszeichenBleibenImSuchbegriff()
     QCOMPARE(FKontaktDM->quKontakt.RecordCount(), 0);
     kontakt.Suchen(u"Back\\"_s, u"NACHNAME"_s, true);
     QCOMPARE(Gefunden(u"NACHNAME"_s), QStringList{u"Back\\slash"_s});
-    QCOMPARE(Wert(u"SELECT COUNT(*) FROM MITARBEITER"_s), u"2"_s);
+    // Key 1 is the schema's reserved nobody.
+    QCOMPARE(Wert(u"SELECT COUNT(*) FROM MITARBEITER WHERE MITARBEITER_ID > 1"_s), u"2"_s);
 }
 
 void TstKontakt::sanduhrVerschwindetAuchNachFehler()
@@ -605,6 +610,32 @@ void TstKontakt::neuerMitarbeiterMitLeerenFeldern()
     QCOMPARE(FProtokoll.Kurzmeldungen(), QStringList());
 }
 
+void TstKontakt::neuerMitarbeiterAufFrischerDatenbank()
+{
+    // The database as db/schema.sql leaves it, without this test's own rows.
+    FVerbindung.SetConnected(false);
+    FServer.NeueDatenbank(kDatenbank);
+    FServer.Verbinde(FVerbindung, kDatenbank);
+    const QString vorgabe = Wert(u"SELECT WERT FROM EINSTELLUNGEN_MASTER WHERE MODUL = "
+                                 u"'MITARBEITER' AND KEY1 = 'STANDARDPASSWORT'"_s);
+    QVERIFY2(QRegularExpression(u"^[0-9a-f]{64}$"_s).match(vorgabe).hasMatch(),
+             qPrintable(vorgabe));
+
+    TKontakt kontakt(*FKontaktDM, *FOptionenDM, FBenutzer);
+    kontakt.Init(u"Mitarbeiter"_s);
+    kontakt.SetNeuerDatensatz(true);
+    kontakt.SetNachname(u"Erste"_s);
+    kontakt.SetPLZ_ID(u"1"_s);
+    QVERIFY(kontakt.SpeichereDaten());
+    // Key 1 is reserved; the option is there, and its value is no password anybody knows.
+    QCOMPARE(kontakt.Mitarbeiter_ID(), u"2"_s);
+    QCOMPARE(FProtokoll.Texte(), QStringList());
+    QCOMPARE(kontakt.Passwort(), MD5HexVonText(vorgabe));
+    QVERIFY(kontakt.Passwort() != MD5HexVonText(QString()));
+    // Postcode 1 and every other key at "none": the inner joins find the seeded rows.
+    QCOMPARE(Geladen(u"Mitarbeiter"_s, u"2"_s, u"MITARBEITER_ID"_s).Nachname(), u"Erste"_s);
+}
+
 void TstKontakt::neuerKundeErhaeltNummern()
 {
     Sql(u"ALTER TABLE DEBITOREN AUTO_INCREMENT = 57;"_s);
@@ -666,7 +697,8 @@ void TstKontakt::zweitesSpeichernAendertNur()
     kontakt.SetLoginname(u"zweit"_s);
     QVERIFY(kontakt.SpeichereDaten());
     QCOMPARE(Wert(u"SELECT COUNT(*), MAX(NACHNAME) FROM KONTAKTDATEN"_s), u"1\tZweit"_s);
-    QCOMPARE(Wert(u"SELECT COUNT(*), MAX(LOGINNAME) FROM MITARBEITER"_s), u"1\tzweit"_s);
+    QCOMPARE(Wert(u"SELECT COUNT(*), MAX(LOGINNAME) FROM MITARBEITER WHERE MITARBEITER_ID > 1"_s),
+             u"1\tzweit"_s);
 
     // Found by its new key, with the values of the second save.
     const TKontakt geladen =
@@ -730,7 +762,8 @@ void TstKontakt::fehlschlaegeBeimSpeichern()
     fremd.SetNeuerDatensatz(true);
     fremd.SetKontaktdaten_ID(u"70, LOGINNAME = 'boese'"_s);
     QVERIFY(!fremd.SpeichereDaten_Mitarbeiter());
-    QCOMPARE(Wert(u"SELECT COUNT(*), MAX(LOGINNAME) FROM MITARBEITER"_s), u"1\tma70"_s);
+    QCOMPARE(Wert(u"SELECT COUNT(*), MAX(LOGINNAME) FROM MITARBEITER WHERE MITARBEITER_ID > 1"_s),
+             u"1\tma70"_s);
     QCOMPARE(FProtokoll.Texte(), QStringList());
 }
 

@@ -280,8 +280,10 @@ void TstTafel::ohneDatenbank()
 
 void TstTafel::kachelnInNamensfolge()
 {
+    // An older database may hold a real person under key 1, where the schema reserves nobody:
+    // the board hides key 1 all the same.
     Sql("INSERT INTO VORGABEN_ABTEILUNG (ABTEILUNG_ID, ABTEILUNG) VALUES (2, 'Montage'), "
-        "(3, 'Lager');" +
+        "(3, 'Lager'); DELETE FROM MITARBEITER WHERE MITARBEITER_ID = 1;" +
         Mitarbeiter(1, "Admin", "Anton") + Mitarbeiter(21, "Zander", "Zoe") +
         Mitarbeiter(22, "Becker", "Ben") + Mitarbeiter(23, "Mayer", "Mia") +
         Mitarbeiter(24, "Adler", "Ada") + Mitarbeiter(25, "Krause", "Kai") +

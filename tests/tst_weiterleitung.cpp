@@ -213,7 +213,8 @@ void TstWeiterleitung::ganzeSchichtOhneServer()
     QCOMPARE(Quittungen(), quittungen);
     // Each stamp ends at the person's newest pass, and a newer stamp from elsewhere stays.
     QCOMPARE(Testfirma::Zeilen(FServer.Sql("SELECT MITARBEITER_ID, IFNULL(DATUM_ESD_MESSUNG, "
-                                           "'NULL') FROM MITARBEITER ORDER BY MITARBEITER_ID",
+                                           "'NULL') FROM MITARBEITER WHERE MITARBEITER_ID > 1 "
+                                           "ORDER BY MITARBEITER_ID",
                                            kDatenbank)),
              (QStringList{"91|2026-12-10 06:01:10", "92|2026-12-10 06:02:00",
                           "93|2026-12-10 09:00:00", "99|2026-12-10 06:03:30"}));

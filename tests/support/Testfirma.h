@@ -10,10 +10,11 @@
 
 namespace Testfirma {
 
-// Lookups a found contact needs (the schema brings department 1, which never shows).
+// Lookups a found contact needs (the schema brings department 1, which never shows). The
+// schema's empty country and postcode 1 are replaced by real ones.
 inline const QString kGrunddaten =
-    QStringLiteral("INSERT INTO LAENDER VALUES (1, 'Deutschland');"
-                   "INSERT INTO PLZ VALUES (1, '79100', 'Freiburg', 1);"
+    QStringLiteral("REPLACE INTO LAENDER VALUES (1, 'Deutschland');"
+                   "REPLACE INTO PLZ VALUES (1, '79100', 'Freiburg', 1);"
                    "INSERT INTO VORGABEN_ANREDE VALUES (2, 'Herr');");
 
 // An employee of a department; datum and foto are SQL expressions. The login name is
