@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -398,6 +399,8 @@ void TstWerkzeug::verbindungPruefen_data()
     QTest::newRow("schreiben") << true << richtig << 0 << QByteArray();
     QTest::newRow("schreiben, falsches Passwort")
         << true << QStringLiteral("falsch") << 3 << QByteArray("\nFehler 1045: ");
+    // localhost: the client library takes the Unix socket and ignores the port.
+    QTest::newRow("localhost über den Socket") << false << richtig << 0 << QByteArray();
 }
 
 void TstWerkzeug::verbindungPruefen()
@@ -411,13 +414,22 @@ void TstWerkzeug::verbindungPruefen()
     server.Sql(QStringLiteral("CREATE DATABASE IF NOT EXISTS TST_WERKZEUG;"));
     const QByteArray version = server.Sql(QStringLiteral("SELECT VERSION();")).trimmed().toUtf8();
     // Lower case in the file: the station, and so the tool, opens the upper-case database.
-    const QStringList werte{"--hostname",  "127.0.0.1",
-                            "--port",      QString::number(server.Port()),
+    const bool socket = QByteArray(QTest::currentDataTag()).startsWith("localhost");
+    QFile socketDatei(server.Verzeichnis() + QStringLiteral("/socket"));
+    QVERIFY(socketDatei.open(QIODevice::ReadOnly));
+    const QByteArray socketPfad = socketDatei.readAll().trimmed();
+    // The library's own variable points localhost at the test server's socket; the port is
+    // one nothing listens on.
+    const QStringList werte{"--hostname",  socket ? "localhost" : "127.0.0.1",
+                            "--port",      socket ? "1" : QString::number(server.Port()),
                             "--username",  QString::fromLatin1(TTestServer::kBenutzer),
                             "--datenbank", "tst_werkzeug",
                             "--passwort",  passwort};
     const QString pfad = FVerzeichnis.filePath(QStringLiteral("verbindung.ini"));
     QFile::remove(pfad);
+    if (socket)
+        qputenv("MYSQL_UNIX_PORT", socketPfad);
+    const auto zurueck = qScopeGuard([] { qunsetenv("MYSQL_UNIX_PORT"); });
     TLauf lauf;
     if (schreiben) {
         lauf = Starte(werte + QStringList{"-o", pfad, "--verbindung-pruefen"});
@@ -429,8 +441,10 @@ void TstWerkzeug::verbindungPruefen()
     // The file's check comes first either way; a refused connection leaves the file written.
     QVERIFY2(lauf.ausgabe.contains("Die Datei ist gültig.\n"), lauf.ausgabe);
     if (status == 0) {
+        const QByteArray weg =
+            socket ? "Socket " + socketPfad : "TCP 127.0.0.1:" + QByteArray::number(server.Port());
         QVERIFY2(lauf.ausgabe.endsWith("Verbindung hergestellt, Server-Version: " + version +
-                                       "\nVerschlüsselt: nein\n"),
+                                       "\nVerbunden über: " + weg + "\nVerschlüsselt: nein\n"),
                  lauf.ausgabe);
         QCOMPARE(lauf.fehler, QByteArray());
     } else {

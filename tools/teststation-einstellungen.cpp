@@ -58,6 +58,7 @@ int VerbindungPruefen(const TDBEinstellungen& db)
         const QString cipher = verbindung.Verschluesselung();
         QTextStream(stdout) << "Verbindung hergestellt, Server-Version: "
                             << version.Fields(0).AsString() << '\n'
+                            << "Verbunden über: " << verbindung.Verbindungsweg() << '\n'
                             << (cipher.isEmpty() ? u"Verschlüsselt: nein"_s
                                                  : u"Verschlüsselt: ja (TLS, %1)"_s.arg(cipher))
                             << Qt::endl;

@@ -17,6 +17,8 @@
 #include <winsock2.h>
 #else
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #endif
 
 #include <limits>
@@ -200,6 +202,23 @@ QString TDBVerbindung::Verschluesselung() const
         return {};
     const char* cipher = mysql_get_ssl_cipher(FLink->get());
     return cipher ? QString::fromLatin1(cipher) : QString();
+}
+
+QString TDBVerbindung::Verbindungsweg() const
+{
+    if (!FLink)
+        return {};
+#ifndef _WIN32
+    // The peer of a Unix socket is the path the server listens on.
+    sockaddr_un gegenueber{};
+    socklen_t laenge = sizeof gegenueber;
+    if (getpeername(mysql_get_socket(FLink->get()), reinterpret_cast<sockaddr*>(&gegenueber),
+                    &laenge) == 0 &&
+        gegenueber.sun_family == AF_UNIX) {
+        return u"Socket "_s + QFile::decodeName(gegenueber.sun_path);
+    }
+#endif
+    return u"TCP "_s + AktuellerServer();
 }
 
 bool TDBVerbindung::KnotenBereit(TMySqlHandle& link)

@@ -53,6 +53,10 @@ public:
     }
     // The cipher of the current link; empty without a link or when it is not encrypted.
     QString Verschluesselung() const;
+    // How the current link reached the server: "Socket <path>" (the client library takes the
+    // Unix socket for the host name localhost and then ignores the port) or "TCP <host:port>";
+    // empty without a link.
+    QString Verbindungsweg() const;
 
     // True once opened by the program and until it closes the connection, also while the
     // layer is about to re-establish a dropped link.
