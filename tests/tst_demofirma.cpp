@@ -1,5 +1,6 @@
-// The demo company: generated without a database, then written into a private server and read
-// back through the station's own statements.
+// The demo company: generated without a database, then written into a private server the way the
+// demo does (its employee list through teststation-mitarbeiter, then the rest) and read back
+// through the station's own statements.
 #include "Anlegen.h"
 #include "Aufruf.h"
 #include "Auswertung.h"
@@ -9,6 +10,7 @@
 #include "DBVerbindung.h"
 #include "Demofirma.h"
 #include "KontaktSuche.h"
+#include "Liste.h"
 #include "Messzyklus.h"
 #include "Pruefgeraet.h"
 #include "Tafel.h"
@@ -16,9 +18,12 @@
 #include "uFehler.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -31,6 +36,9 @@ namespace {
 const QString kDatenbank = "DEMO";
 // Station rows written by the test itself carry this key, which no generated person has.
 constexpr int kStationsZeilen = 9999;
+// The import's own database user, as the demo sets it up.
+const QString kImportBenutzer = "teststation-mitarbeiter";
+const QByteArray kImportKennwort = "personal";
 
 QString Jn(bool wert)
 {
@@ -47,10 +55,9 @@ QStringList Personen(const TFirma& firma)
 {
     QStringList zeilen;
     for (const TAbteilung& a : firma.Abteilungen)
-        zeilen << QString("%1|%2|%3|%4").arg(a.Id).arg(a.Name, Jn(a.Inaktiv), Jn(a.Geloescht));
+        zeilen << QString("%1|%2|%3").arg(a.Name, Jn(a.Inaktiv), Jn(a.Geloescht));
     for (const TPerson& p : firma.Personen) {
-        zeilen << QStringList{QString::number(p.Mitarbeiter_ID),
-                              QString::number(p.Abteilung_ID),
+        zeilen << QStringList{p.Abteilung,
                               p.Anrede,
                               p.Titel,
                               p.Status,
@@ -75,8 +82,7 @@ QStringList Beschreibung(const TFirma& firma)
 {
     QStringList zeilen = Personen(firma);
     for (const TPerson& p : firma.Personen) {
-        zeilen << QString::number(p.Mitarbeiter_ID) + " " + p.Anmerkungen + " " +
-                      p.DatumEsdMessung.toString(Qt::ISODate);
+        zeilen << p.Loginname + " " + p.Anmerkungen + " " + p.DatumEsdMessung.toString(Qt::ISODate);
         for (const TMessung& m : p.Messungen)
             zeilen << "  " + m.Zeitstempel.toString(Qt::ISODate) + "|" + m.Name + "|" +
                           Werte(m.Werte);
@@ -87,8 +93,7 @@ QStringList Beschreibung(const TFirma& firma)
 // The board's departments: members of the station's board, hidden or gone.
 bool AufDerTafel(const TFirma& firma, const TPerson& p)
 {
-    const auto& a = *std::find_if(firma.Abteilungen.begin(), firma.Abteilungen.end(),
-                                  [&p](const TAbteilung& x) { return x.Id == p.Abteilung_ID; });
+    const TAbteilung& a = firma.AbteilungVon(p);
     return p.EsdMessung && !p.Gast && !a.Inaktiv && !a.Geloescht;
 }
 
@@ -109,6 +114,12 @@ double Abstand(const QImage& a, const QImage& b)
 
 } // namespace
 
+struct TLauf
+{
+    int Status = -1;
+    QString Ausgabe;
+};
+
 class TstDemofirma : public QObject
 {
     Q_OBJECT
@@ -127,10 +138,10 @@ private slots:
     void kontaktsucheFindetJeden();
     void messdatumIstNeuesteBestandeneMessung();
     void zeilenWieVonDerStation();
-    void fotosUnveraendert();
+    void fotosWieGezeichnet();
 
-    void nurInLeereDatenbank_data();
-    void nurInLeereDatenbank();
+    void nurNachDemEinlesen_data();
+    void nurNachDemEinlesen();
     void aufruf();
 
 private:
@@ -138,23 +149,34 @@ private:
     {
         return FServer.Sql(sql, datenbank).trimmed();
     }
-    // Keys of the employees the measurement screen's search finds (any term, any key).
-    QSet<int> Gefunden(TDBVerbindung& verbindung) const;
+    // A new database in which the import's user may write.
+    void NeueDatenbank(const QString& datenbank) const;
+    // teststation-mitarbeiter as its own user on the list in verzeichnis, as the demo runs it.
+    TLauf Einlesen(const QString& datenbank, const QString& verzeichnis) const;
+    // Login names of the employees the measurement screen's search finds (any term, any key).
+    QSet<QString> Gefunden(TDBVerbindung& verbindung) const;
     QString Pruefsummen(const QString& datenbank) const;
 
     TTestServer FServer;
     TDBVerbindung FVerbindung;
     QDateTime FJetzt;
     TFirma FFirma;
+    QTemporaryDir FListe;
 };
 
 void TstDemofirma::initTestCase()
 {
-    FServer.NeueDatenbank(kDatenbank);
+    FServer.Sql(QString("CREATE USER IF NOT EXISTS '%1'@'%' IDENTIFIED BY '%2';")
+                    .arg(kImportBenutzer, QString::fromLatin1(kImportKennwort)));
+    NeueDatenbank(kDatenbank);
     FServer.Verbinde(FVerbindung, kDatenbank);
     FJetzt = QDateTime::currentDateTime();
     FFirma = Erzeuge(kStandardSaat, FJetzt);
-    Anlegen(FVerbindung, FFirma);
+    QVERIFY(FListe.isValid());
+    ListeSchreiben(FFirma, FListe.path());
+    const TLauf lauf = Einlesen(kDatenbank, FListe.path());
+    QVERIFY2(lauf.Status == 0, qPrintable(lauf.Ausgabe));
+    Ergaenzen(FVerbindung, FFirma);
     QVERIFY(!FVerbindung.InTransaction());
 }
 
@@ -163,17 +185,42 @@ void TstDemofirma::cleanupTestCase()
     FVerbindung.SetConnected(false);
 }
 
-QSet<int> TstDemofirma::Gefunden(TDBVerbindung& verbindung) const
+void TstDemofirma::NeueDatenbank(const QString& datenbank) const
+{
+    FServer.NeueDatenbank(datenbank);
+    QFile rechte(QStringLiteral(MITARBEITER_RECHTE));
+    if (!rechte.open(QIODevice::ReadOnly))
+        qFatal("db/mitarbeiter-rechte.sql is missing");
+    FServer.Sql(QString::fromUtf8(rechte.readAll()), datenbank);
+}
+
+TLauf TstDemofirma::Einlesen(const QString& datenbank, const QString& verzeichnis) const
+{
+    QProcess programm;
+    programm.setProcessChannelMode(QProcess::MergedChannels);
+    programm.start(QStringLiteral(MITARBEITER_PROGRAMM),
+                   {"--hostname", "127.0.0.1", "--port", QString::number(FServer.Port()),
+                    "--username", kImportBenutzer, "--passwort-stdin", "--datenbank", datenbank,
+                    "--einlesen", verzeichnis + "/" + kListe, "--fotos",
+                    verzeichnis + "/" + kFotos});
+    programm.write(kImportKennwort + '\n');
+    programm.closeWriteChannel();
+    if (!programm.waitForFinished(120000))
+        return {};
+    return {programm.exitCode(), QString::fromUtf8(programm.readAll())};
+}
+
+QSet<QString> TstDemofirma::Gefunden(TDBVerbindung& verbindung) const
 {
     TDBAbfrage qu(verbindung, "quSuche");
     qu.SQL().Add(KontaktSuche::Tabellen("Mitarbeiter"));
     qu.SQL().Add(KontaktSuche::Filter("Mitarbeiter", false));
     qu.SQL().Add(KontaktSuche::Sortierung("NACHNAME", true));
     qu.Open();
-    QSet<int> ids;
+    QSet<QString> logins;
     for (; !qu.Eof(); qu.Next())
-        ids.insert(qu.FieldByName("MITARBEITER_ID").AsInteger());
-    return ids;
+        logins.insert(qu.FieldByName("LOGINNAME").AsString());
+    return logins;
 }
 
 QString TstDemofirma::Pruefsummen(const QString& datenbank) const
@@ -321,8 +368,12 @@ void TstDemofirma::tafeln_data()
     const QStringList sichtbar{"Fertigung SMD:32",    "Montage:14",           "Prüffeld:9",
                                "Lager und Versand:8", "Qualitätssicherung:7", "Besucher:4"};
     QTest::newRow("Mandant filtert inaktive") << QString("Muster GmbH") << sichtbar;
+    // Departments in the order of their keys: the list's from the import, then the others.
     QTest::newRow("Mandant filtert gelöschte")
-        << QString("Quellmark AG") << sichtbar + QStringList{"Instandhaltung:3"};
+        << QString("Quellmark AG")
+        << QStringList{"Fertigung SMD:32",    "Montage:14",           "Prüffeld:9",
+                       "Lager und Versand:8", "Qualitätssicherung:7", "Instandhaltung:3",
+                       "Besucher:4"};
 }
 
 void TstDemofirma::tafeln()
@@ -352,29 +403,44 @@ void TstDemofirma::kontaktsucheFindetJeden()
 {
     // The measurement screen loads a tapped person through this search; the inner joins with
     // every lookup hide anyone whose keys point nowhere.
-    QSet<int> erwartet;
+    QSet<QString> erwartet;
     for (const TPerson& p : FFirma.Personen) {
         if (!p.Geloescht)
-            erwartet.insert(p.Mitarbeiter_ID);
+            erwartet.insert(p.Loginname);
     }
     QCOMPARE(Gefunden(FVerbindung), erwartet);
 
-    std::map<int, QString> erwarteteAnreden;
-    for (const TPerson& p : FFirma.Personen)
-        erwarteteAnreden[p.Mitarbeiter_ID] = p.Anrede + "|" + p.Titel + "|" + p.Status;
-    TDBAbfrage qu(FVerbindung, "quAnreden");
-    qu.SQL().Add("SELECT MITARBEITER_ID, ANREDE, TITEL, MA_ANG_STATUS FROM MITARBEITER "
-                 "JOIN KONTAKTDATEN USING (KONTAKTDATEN_ID) JOIN VORGABEN_ANREDE USING "
-                 "(ANREDE_ID) JOIN VORGABEN_TITEL USING (TITEL_ID) JOIN VORGABEN_MA_ANG_STATUS "
-                 "USING (MA_ANG_STATUS_ID)");
-    qu.Open();
-    std::map<int, QString> anreden;
-    for (; !qu.Eof(); qu.Next()) {
-        anreden[qu.FieldByName("MITARBEITER_ID").AsInteger()] =
-            qu.FieldByName("ANREDE").AsString() + "|" + qu.FieldByName("TITEL").AsString() + "|" +
-            qu.FieldByName("MA_ANG_STATUS").AsString();
+    // Everyone as generated, whether the import or the demo wrote the value.
+    QStringList erwarteteZeilen;
+    for (const TPerson& p : FFirma.Personen) {
+        erwarteteZeilen << QStringList{p.Loginname, p.Personalnummer, p.Anrede, p.Titel, p.Vorname,
+                                       p.Nachname, p.Abteilung, p.Status, p.Strasse, p.Plz, p.Ort,
+                                       p.Telefon, p.Email,
+                                       // The writer's stand-in for no date.
+                                       p.Geburtstag.isValid() ? p.Geburtstag.toString(Qt::ISODate)
+                                                              : QString("1000-01-01"),
+                                       Jn(p.EsdMessung) + Jn(p.Inaktiv) + Jn(p.Geloescht),
+                                       p.Anmerkungen}
+                               .join('|');
     }
-    QVERIFY(anreden == erwarteteAnreden);
+    TDBAbfrage qu(FVerbindung, "quZeilen");
+    // CONCAT_WS skips NULL; an empty value and NULL both count as empty here.
+    qu.SQL().Add("SELECT CONCAT_WS('|', M.LOGINNAME, COALESCE(M.PERSONALNUMMER, ''), ANREDE, "
+                 "TITEL, COALESCE(K.VORNAME, ''), K.NACHNAME, A.ABTEILUNG, MA_ANG_STATUS, "
+                 "COALESCE(K.STRASSE1, ''), PLZ, ORT, COALESCE(K.TEL_G1, ''), "
+                 "COALESCE(K.EMAIL_G, ''), K.GEBURTSTAG, CONCAT(M.ESD_MESSUNG, M.INAKTIV, "
+                 "M.GELOESCHT), COALESCE(M.ANMERKUNGEN, '')) AS ZEILE FROM MITARBEITER M "
+                 "JOIN KONTAKTDATEN K USING (KONTAKTDATEN_ID) JOIN VORGABEN_ANREDE USING "
+                 "(ANREDE_ID) JOIN VORGABEN_TITEL USING (TITEL_ID) JOIN VORGABEN_MA_ANG_STATUS "
+                 "USING (MA_ANG_STATUS_ID) JOIN VORGABEN_ABTEILUNG A USING (ABTEILUNG_ID) JOIN "
+                 "PLZ USING (PLZ_ID)");
+    qu.Open();
+    QStringList zeilen;
+    for (; !qu.Eof(); qu.Next())
+        zeilen << qu.FieldByName("ZEILE").AsString();
+    zeilen.sort();
+    erwarteteZeilen.sort();
+    QCOMPARE(zeilen, erwarteteZeilen);
 }
 
 void TstDemofirma::messdatumIstNeuesteBestandeneMessung()
@@ -383,7 +449,9 @@ void TstDemofirma::messdatumIstNeuesteBestandeneMessung()
                   "(SELECT MAX(w.ZEITSTEMPEL) FROM ESD_MESSWERTE_SCHUHE w WHERE "
                   "w.MITARBEITER_ID = m.MITARBEITER_ID AND w.MESSWERTE_OK = 'J'))"),
              QString("0"));
-    QVERIFY(Wert("SELECT COUNT(*) FROM MITARBEITER WHERE DATUM_ESD_MESSUNG IS NULL").toInt() > 0);
+    QVERIFY(Wert("SELECT COUNT(*) FROM MITARBEITER WHERE DATUM_ESD_MESSUNG IS NULL AND "
+                 "MITARBEITER_ID > 1")
+                .toInt() > 0);
     QCOMPARE(Wert("SELECT COUNT(*) FROM ESD_MESSWERTE_SCHUHE").toInt(), FFirma.Messungszahl());
 
     TDBAbfrage qu(FVerbindung, "quNeueste");
@@ -461,80 +529,99 @@ void TstDemofirma::zeilenWieVonDerStation()
     QVERIFY2(station.contains(generiert), qPrintable((generiert - station).values().join(", ")));
 }
 
-void TstDemofirma::fotosUnveraendert()
+void TstDemofirma::fotosWieGezeichnet()
 {
     TDBAbfrage qu(FVerbindung, "quFotos");
-    qu.SQL().Add("SELECT MITARBEITER_ID, FOTO FROM MITARBEITER");
+    // Key 1 is the schema's reserved nobody.
+    qu.SQL().Add("SELECT LOGINNAME, FOTO FROM MITARBEITER WHERE MITARBEITER_ID > 1");
     qu.Open();
-    std::map<int, QByteArray> fotos;
+    std::map<QString, QByteArray> fotos;
     for (; !qu.Eof(); qu.Next()) {
         const TDBFeld foto = qu.FieldByName("FOTO");
-        fotos[qu.FieldByName("MITARBEITER_ID").AsInteger()] =
+        fotos[qu.FieldByName("LOGINNAME").AsString()] =
             foto.IsNull() ? QByteArray("NULL") : foto.AsBytes();
     }
     QCOMPARE(fotos.size(), FFirma.Personen.size());
     for (const TPerson& p : FFirma.Personen) {
-        const QByteArray erwartet = p.Foto ? Avatar::Jpeg(p.Merkmal) : QByteArray("NULL");
-        QVERIFY2(fotos[p.Mitarbeiter_ID] == erwartet, qPrintable(p.Loginname));
+        QByteArray& foto = fotos[p.Loginname];
+        if (!p.Foto) {
+            QCOMPARE(foto, QByteArray("NULL"));
+            continue;
+        }
+        // The import stores its own JPEG of the list's file: each person's own portrait, up to
+        // scaling and JPEG's losses.
+        QBuffer puffer(&foto);
+        const QImage bild = QImageReader(&puffer).read().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!bild.isNull(), qPrintable(p.Loginname));
+        const double abstand = Abstand(bild, Avatar::Zeichne(p.Merkmal, bild.size()));
+        QVERIFY2(abstand < 3, qPrintable(QString("%1: %2").arg(p.Loginname).arg(abstand)));
     }
 }
 
-void TstDemofirma::nurInLeereDatenbank_data()
+void TstDemofirma::nurNachDemEinlesen_data()
 {
     QTest::addColumn<QString>("vorher");
-    QTest::addColumn<bool>("schonGefuellt");
-    QTest::addColumn<bool>("angenommen");
-    // Another program's rows: the placeholder employee, a customer, lookups with other keys.
+    QTest::addColumn<bool>("eingelesen");
+    QTest::addColumn<bool>("schonErgaenzt");
+    // The type of the refusal; empty when accepted.
+    QTest::addColumn<QString>("abgewiesen");
+    // Another program's rows: its own placeholder employee in place of the schema's, a
+    // customer, lookups with other keys.
     QTest::newRow("Platzhalter und fremde Stammdaten")
         << QString("INSERT INTO KONTAKTDATEN (KONTAKTDATEN_ID, NACHNAME) VALUES (1, ''), "
-                   "(2, 'Kunde'); INSERT INTO MITARBEITER (MITARBEITER_ID, KONTAKTDATEN_ID) "
+                   "(2, 'Kunde'); REPLACE INTO MITARBEITER (MITARBEITER_ID, KONTAKTDATEN_ID) "
                    "VALUES (1, 1); INSERT INTO DEBITOREN (KONTAKTDATEN_ID) VALUES (2);"
                    "INSERT INTO VORGABEN_ANREDE VALUES (2, 'Frau'), (3, 'Firma');"
                    "INSERT INTO LAENDER VALUES (4, 'Österreich'), (5, 'Deutschland');"
                    "INSERT INTO PLZ VALUES (6, '79098', 'Freiburg im Breisgau', 4);")
-        << false << true;
+        << true << false << QString();
+    QTest::newRow("Liste nicht eingelesen")
+        << QString() << false << false << QString("ENichtEingelesen");
     QTest::newRow("fremder Mitarbeiter")
-        << QString("INSERT INTO MITARBEITER (MITARBEITER_ID, LOGINNAME) VALUES (2, 'x');") << false
-        << false;
+        << QString("INSERT INTO MITARBEITER (MITARBEITER_ID, LOGINNAME) VALUES (2, 'x');") << true
+        << false << QString("EDatenbankNichtLeer");
     QTest::newRow("Abteilung")
         << QString("INSERT INTO VORGABEN_ABTEILUNG (ABTEILUNG_ID, ABTEILUNG) VALUES (5, 'x');")
-        << false << false;
+        << true << false << QString("EDatenbankNichtLeer");
     QTest::newRow("Messzeile") << QString("INSERT INTO ESD_MESSWERTE_SCHUHE (ZEITSTEMPEL, "
                                           "MITARBEITER_ID, MESSWERTE_OK) VALUES (NOW(), 1, 'J');")
-                               << false << false;
-    QTest::newRow("zweiter Lauf") << QString() << true << false;
+                               << true << false << QString("EDatenbankNichtLeer");
+    QTest::newRow("zweiter Lauf") << QString() << true << true << QString("EDatenbankNichtLeer");
 }
 
-void TstDemofirma::nurInLeereDatenbank()
+void TstDemofirma::nurNachDemEinlesen()
 {
     QFETCH(QString, vorher);
-    QFETCH(bool, schonGefuellt);
-    QFETCH(bool, angenommen);
+    QFETCH(bool, eingelesen);
+    QFETCH(bool, schonErgaenzt);
+    QFETCH(QString, abgewiesen);
     const QString datenbank = "DEMO_LEER";
     FServer.NeueDatenbank(datenbank);
     if (!vorher.isEmpty())
         FServer.Sql(vorher, datenbank);
     TDBVerbindung verbindung;
     FServer.Verbinde(verbindung, datenbank);
-    if (schonGefuellt)
-        Anlegen(verbindung, FFirma);
+    // The import as the demo runs it, but in this process: the same matching, faster.
+    if (eingelesen)
+        Demofirma::Einlesen(verbindung, FFirma);
+    if (schonErgaenzt)
+        Ergaenzen(verbindung, FFirma);
     const QString summen = Pruefsummen(datenbank);
 
     try {
-        Anlegen(verbindung, FFirma);
-        QVERIFY(angenommen);
+        Ergaenzen(verbindung, FFirma);
+        QVERIFY2(abgewiesen.isEmpty(), qPrintable(abgewiesen));
     } catch (const EFehler& fehler) {
-        QVERIFY2(!angenommen, qPrintable(fehler.Anzeige()));
-        QCOMPARE(fehler.TypName(), QString("EDatenbankNichtLeer"));
+        QCOMPARE(fehler.TypName(), abgewiesen);
         QCOMPARE(Pruefsummen(datenbank), summen);
     }
     QVERIFY(!verbindung.InTransaction());
-    if (!angenommen)
+    if (!abgewiesen.isEmpty())
         return;
-    QSet<int> erwartet;
+    QSet<QString> erwartet;
     for (const TPerson& p : FFirma.Personen) {
         if (!p.Geloescht)
-            erwartet.insert(p.Mitarbeiter_ID);
+            erwartet.insert(p.Loginname);
     }
     QCOMPARE(Gefunden(verbindung), erwartet);
     // Existing lookup rows are used, not doubled.
@@ -549,7 +636,7 @@ void TstDemofirma::nurInLeereDatenbank()
 void TstDemofirma::aufruf()
 {
     const QString datenbank = "DEMO_AUFRUF";
-    FServer.NeueDatenbank(datenbank);
+    NeueDatenbank(datenbank);
     const QStringList verbindung{
         "teststation-demofirma",         "--hostname", "127.0.0.1",           "--port",
         QString::number(FServer.Port()), "--username", TTestServer::kBenutzer};
@@ -571,11 +658,39 @@ void TstDemofirma::aufruf()
                      aus, fehler),
              kFehlgeschlagen);
     QVERIFY2(fehler.startsWith("Keine Verbindung zur Datenbank DEMO_AUFRUF"), qPrintable(fehler));
+    // The list is files only; a connection belongs to the second step.
+    QTemporaryDir liste;
+    QVERIFY(liste.isValid());
+    QCOMPARE(starten(verbindung + QStringList{"--liste", liste.path()}, {}, aus, fehler),
+             kFalscheEingabe);
+    QVERIFY2(fehler.contains("--hostname"), qPrintable(fehler));
 
     // The station's upper-case name, the password from the first input line, another seed.
     const QStringList fuellen =
         verbindung + QStringList{"--passwort-stdin", "--datenbank", "demo_aufruf", "--seed", "7"};
     const QByteArray passwort = QByteArray(TTestServer::kPasswort) + "\nmehr\n";
+    const QString leer = Pruefsummen(datenbank);
+    QCOMPARE(starten(fuellen, passwort, aus, fehler), kFehlgeschlagen);
+    QVERIFY2(fehler.contains("teststation-mitarbeiter"), qPrintable(fehler));
+    QCOMPARE(Pruefsummen(datenbank), leer);
+
+    // The demo's steps: the list, the import as its own user, the rest.
+    const TFirma firma = Erzeuge(7, QDateTime::currentDateTime());
+    const int gelistet =
+        static_cast<int>(std::count_if(firma.Personen.begin(), firma.Personen.end(),
+                                       [](const TPerson& p) { return p.InListe(); }));
+    QCOMPARE(
+        starten({"teststation-demofirma", "--seed", "7", "--liste", liste.path()}, {}, aus, fehler),
+        kErfolg);
+    QCOMPARE(aus, QString("Mitarbeiterliste der Demofirma: %1/mitarbeiter.csv, %2 Mitarbeiter, "
+                          "Fotos in %1/fotos\n")
+                      .arg(liste.path())
+                      .arg(gelistet));
+    const TLauf import = Einlesen(datenbank, liste.path());
+    QCOMPARE(import.Status, 0);
+    for (const QString& zeile :
+         {QString("Neu: %1").arg(gelistet), QString("Fotos: %1").arg(gelistet)})
+        QVERIFY2(import.Ausgabe.contains(zeile), qPrintable(import.Ausgabe));
     QCOMPARE(starten(fuellen, passwort, aus, fehler), kErfolg);
     QCOMPARE(fehler, QString());
     const QString zahlen =
@@ -589,11 +704,14 @@ void TstDemofirma::aufruf()
                           "Messungen.\n")
                       .arg(z.value(0), z.value(1), z.value(2), z.value(3)));
     QStringList logins;
-    for (const TPerson& p : Erzeuge(7, QDateTime::currentDateTime()).Personen)
+    for (const TPerson& p : firma.Personen)
         logins << p.Loginname;
-    QCOMPARE(
-        Wert("SELECT GROUP_CONCAT(LOGINNAME ORDER BY MITARBEITER_ID) FROM MITARBEITER", datenbank),
-        logins.join(','));
+    QStringList gespeichert =
+        Wert("SELECT GROUP_CONCAT(LOGINNAME) FROM MITARBEITER WHERE MITARBEITER_ID > 1", datenbank)
+            .split(',');
+    logins.sort();
+    gespeichert.sort();
+    QCOMPARE(gespeichert, logins);
 
     const QString summen = Pruefsummen(datenbank);
     QCOMPARE(starten(fuellen, passwort, aus, fehler), kFehlgeschlagen);

@@ -180,16 +180,21 @@ void TstVieleStationen::initTestCase()
     Demofirma::Anlegen(FAdmin, firma);
     FServer.Sql(kBeobachter, kDatenbank);
 
-    QHash<int, QString> abteilungen;
-    for (const Demofirma::TAbteilung& a : firma.Abteilungen) {
-        if (!a.Inaktiv && !a.Geloescht)
-            abteilungen.insert(a.Id, a.Name);
-    }
+    // Keys come from the database; login names are unique in the company, guests' too.
+    QHash<QString, int> schluessel;
+    TDBAbfrage logins(FAdmin, u"quLogins"_s);
+    logins.SQL().Add(
+        u"SELECT LOGINNAME, MITARBEITER_ID FROM MITARBEITER WHERE MITARBEITER_ID > 1"_s);
+    for (logins.Open(); !logins.Eof(); logins.Next())
+        schluessel.insert(logins.FieldByName(u"LOGINNAME"_s).AsString(),
+                          logins.FieldByName(u"MITARBEITER_ID"_s).AsInteger());
+    logins.Close();
     for (const Demofirma::TPerson& p : firma.Personen) {
-        const QString abteilung = abteilungen.value(p.Abteilung_ID);
-        if (p.EsdMessung && !p.Inaktiv && kLastAbteilungen.contains(abteilung)) {
-            FLast.append(p.Mitarbeiter_ID);
-            FTafelErwartet[abteilung].insert(p.Mitarbeiter_ID);
+        const Demofirma::TAbteilung& abteilung = firma.AbteilungVon(p);
+        if (p.EsdMessung && !p.Inaktiv && !abteilung.Inaktiv && !abteilung.Geloescht &&
+            kLastAbteilungen.contains(abteilung.Name)) {
+            FLast.append(schluessel.value(p.Loginname));
+            FTafelErwartet[abteilung.Name].insert(schluessel.value(p.Loginname));
         }
     }
     QVERIFY2(FLast.size() >= 40, "the demo company has fewer people on these boards");

@@ -1,13 +1,14 @@
 // Every value travels as a parameter of the layer; photos as binary parameters.
 #include "Anlegen.h"
 
-#include "Avatar.h"
 #include "DBAbfrage.h"
 #include "DBVerbindung.h"
 #include "Demofirma.h"
+#include "Liste.h"
 #include "uFehler.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -37,25 +38,61 @@ void Zahl(TDBAbfrage& qu, const QString& name, int wert)
     qu.ParamByName(name).SetAsString(QString::number(wert));
 }
 
-void LeerPruefen(TDBAbfrage& qu)
+// Personalnummer → key of the people the import wrote; throws unless the database holds just
+// the company's list.
+QHash<QString, int> EingelesenPruefen(TDBAbfrage& qu, const TFirma& firma)
 {
-    qu.SQL().Clear();
-    qu.SQL().Add(u"SELECT (SELECT COUNT(*) FROM MITARBEITER WHERE MITARBEITER_ID > 1) AS MA,"_s);
-    qu.SQL().Add(u"(SELECT COUNT(*) FROM VORGABEN_ABTEILUNG WHERE ABTEILUNG_ID > 1) AS AB,"_s);
-    qu.SQL().Add(u"(SELECT COUNT(*) FROM ESD_MESSWERTE_SCHUHE) AS ME"_s);
+    QSet<QString> gelistet;
+    QSet<QString> abteilungen;
+    for (const TPerson& p : firma.Personen) {
+        if (p.InListe()) {
+            gelistet.insert(p.Personalnummer);
+            abteilungen.insert(p.Abteilung);
+        }
+    }
+    QHash<QString, int> eingelesen;
+    int fremde = 0;
+    qu.SQL().SetText(u"SELECT MITARBEITER_ID, PERSONALNUMMER FROM MITARBEITER WHERE "
+                     u"MITARBEITER_ID > 1"_s);
+    for (qu.Open(); !qu.Eof(); qu.Next()) {
+        const QString nummer = qu.FieldByName(u"PERSONALNUMMER"_s).AsString();
+        if (gelistet.contains(nummer) && !eingelesen.contains(nummer))
+            eingelesen.insert(nummer, qu.FieldByName(u"MITARBEITER_ID"_s).AsInteger());
+        else
+            ++fremde;
+    }
+    qu.Close();
+    int fremdeAbteilungen = 0;
+    qu.SQL().SetText(u"SELECT ABTEILUNG FROM VORGABEN_ABTEILUNG WHERE ABTEILUNG_ID > 1"_s);
+    for (qu.Open(); !qu.Eof(); qu.Next())
+        fremdeAbteilungen +=
+            abteilungen.contains(qu.FieldByName(u"ABTEILUNG"_s).AsString()) ? 0 : 1;
+    qu.Close();
+    qu.SQL().SetText(u"SELECT COUNT(*) AS ME FROM ESD_MESSWERTE_SCHUHE"_s);
     qu.Open();
-    const int mitarbeiter = qu.FieldByName(u"MA"_s).AsInteger();
-    const int abteilungen = qu.FieldByName(u"AB"_s).AsInteger();
     const int messungen = qu.FieldByName(u"ME"_s).AsInteger();
     qu.Close();
-    if (mitarbeiter == 0 && abteilungen == 0 && messungen == 0)
-        return;
-    throw EFehler(u"EDatenbankNichtLeer"_s,
-                  u"Die Datenbank enthält bereits %1 Mitarbeiter, %2 Abteilungen und %3 "
-                  u"Messungen (ohne die Platzhalter mit Schlüssel 1). Die Demofirma wird nur in "
-                  u"eine leere Datenbank geschrieben; es wurde nichts geändert."_s.arg(mitarbeiter)
-                      .arg(abteilungen)
-                      .arg(messungen));
+
+    // Foreign rows first: a site's own database must not be told to take the demo's list.
+    if (fremde != 0 || fremdeAbteilungen != 0 || messungen != 0) {
+        throw EFehler(
+            u"EDatenbankNichtLeer"_s,
+            u"Die Datenbank enthält außer der Mitarbeiterliste der Demofirma bereits %1 "
+            u"Mitarbeiter, %2 Abteilungen und %3 Messungen (ohne die Platzhalter mit "
+            u"Schlüssel 1). Die Demofirma wird nur in eine neue Datenbank geschrieben, "
+            u"in die gerade ihre Liste eingelesen wurde; es wurde nichts geändert."_s.arg(fremde)
+                .arg(fremdeAbteilungen)
+                .arg(messungen));
+    }
+    if (eingelesen.size() != gelistet.size()) {
+        throw EFehler(u"ENichtEingelesen"_s,
+                      u"In der Datenbank fehlen %1 der %2 Mitarbeiter aus der Liste der "
+                      u"Demofirma. Zuerst die Liste schreiben (teststation-demofirma --liste "
+                      u"VERZEICHNIS) und mit teststation-mitarbeiter einlesen; es wurde nichts "
+                      u"geändert."_s.arg(gelistet.size() - eingelesen.size())
+                          .arg(gelistet.size()));
+    }
+    return eingelesen;
 }
 
 // Lookup keys by their texts; one statement per text at most.
@@ -131,47 +168,50 @@ private:
     QHash<QString, int> FBekannt;
 };
 
-void Abteilungen(TDBAbfrage& qu, const TFirma& firma)
+// Marks the departments the import made and adds the others; returns every department's key by
+// its name.
+QHash<QString, int> Abteilungen(TDBAbfrage& qu, const TFirma& firma)
 {
-    qu.SQL().Clear();
-    qu.SQL().Add(u"INSERT INTO VORGABEN_ABTEILUNG (ABTEILUNG_ID, ABTEILUNG, GELOESCHT, INAKTIV) "
-                 u"VALUES (:Abteilung_ID, :Abteilung, :Geloescht, :Inaktiv)"_s);
+    QHash<QString, int> schluessel;
     for (const TAbteilung& abteilung : firma.Abteilungen) {
-        Zahl(qu, u"Abteilung_ID"_s, abteilung.Id);
+        qu.SQL().SetText(u"SELECT ABTEILUNG_ID FROM VORGABEN_ABTEILUNG WHERE ABTEILUNG = "
+                         u":Abteilung AND ABTEILUNG_ID > 1 ORDER BY ABTEILUNG_ID LIMIT 1"_s);
         qu.ParamByName(u"Abteilung"_s).SetAsString(abteilung.Name);
+        qu.Open();
+        int id = qu.Eof() ? 0 : qu.FieldByName(u"ABTEILUNG_ID"_s).AsInteger();
+        qu.Close();
+        if (id != 0) {
+            qu.SQL().SetText(u"UPDATE VORGABEN_ABTEILUNG SET GELOESCHT = :Geloescht, INAKTIV = "
+                             u":Inaktiv WHERE ABTEILUNG_ID = :Abteilung_ID"_s);
+            Zahl(qu, u"Abteilung_ID"_s, id);
+        } else {
+            qu.SQL().SetText(u"INSERT INTO VORGABEN_ABTEILUNG (ABTEILUNG, GELOESCHT, INAKTIV) "
+                             u"VALUES (:Abteilung, :Geloescht, :Inaktiv)"_s);
+            qu.ParamByName(u"Abteilung"_s).SetAsString(abteilung.Name);
+        }
         qu.ParamByName(u"Geloescht"_s).SetAsString(JN(abteilung.Geloescht));
         qu.ParamByName(u"Inaktiv"_s).SetAsString(JN(abteilung.Inaktiv));
         qu.ExecSQL();
+        if (id == 0)
+            id = static_cast<int>(qu.InsertId());
+        schluessel.insert(abteilung.Name, id);
     }
+    return schluessel;
 }
 
-void Person(TDBAbfrage& qu, TNachschlagen& nachschlagen, int land, const TFirma& firma,
-            const TPerson& p)
+// What a person's row holds beyond the list's columns; the import wrote the rest.
+void Nachtragen(TDBAbfrage& qu, TNachschlagen& nachschlagen, int land, const TPerson& p, int id)
 {
-    const int anrede =
-        nachschlagen.Schluessel(u"VORGABEN_ANREDE"_s, u"ANREDE_ID"_s, u"ANREDE"_s, p.Anrede);
-    const int titel =
-        nachschlagen.Schluessel(u"VORGABEN_TITEL"_s, u"TITEL_ID"_s, u"TITEL"_s, p.Titel);
+    // Looked up first: the lookups run on the same query.
+    const int ort = nachschlagen.Ort(land, p.Plz, p.Ort);
     const int status = nachschlagen.Schluessel(u"VORGABEN_MA_ANG_STATUS"_s, u"MA_ANG_STATUS_ID"_s,
                                                u"MA_ANG_STATUS"_s, p.Status);
-    const int ort = nachschlagen.Ort(land, p.Plz, p.Ort);
-    const auto abteilung =
-        std::find_if(firma.Abteilungen.begin(), firma.Abteilungen.end(),
-                     [&p](const TAbteilung& a) { return a.Id == p.Abteilung_ID; });
-
-    qu.SQL().Clear();
-    qu.SQL().Add(u"INSERT INTO KONTAKTDATEN (ANREDE_ID, TITEL_ID, GESCHLECHT_ID, VORNAME, "
-                 u"NACHNAME, ABTEILUNG, STRASSE1, PLZ_ID, TEL_G1, EMAIL_G, GEBURTSTAG, "
-                 u"MITARBEITER, DEBITOR, KREDITOR, WEBKONTAKT, GELOESCHT)"_s);
-    qu.SQL().Add(u"VALUES (:Anrede_ID, :Titel_ID, :Geschlecht_ID, :Vorname, :Nachname, "
-                 u":Abteilung, :Strasse, :Plz_ID, :Telefon, :Email, :Geburtstag, :Mitarbeiter, "
-                 u":Nein, :Nein, :Nein, :Nein)"_s);
-    Zahl(qu, u"Anrede_ID"_s, anrede);
-    Zahl(qu, u"Titel_ID"_s, titel);
-    Zahl(qu, u"Geschlecht_ID"_s, 1);
-    qu.ParamByName(u"Vorname"_s).SetAsString(p.Vorname);
-    qu.ParamByName(u"Nachname"_s).SetAsString(p.Nachname);
-    Text(qu, u"Abteilung"_s, abteilung != firma.Abteilungen.end() ? abteilung->Name : QString());
+    qu.SQL().SetText(
+        u"UPDATE MITARBEITER M JOIN KONTAKTDATEN K ON K.KONTAKTDATEN_ID = M.KONTAKTDATEN_ID SET "
+        u"K.STRASSE1 = :Strasse, K.PLZ_ID = :Plz_ID, K.TEL_G1 = :Telefon, K.EMAIL_G = :Email, "
+        u"K.GEBURTSTAG = :Geburtstag, M.LOGINNAME = :Loginname, M.MA_ANG_STATUS_ID = "
+        u":Status_ID, M.ESD_MESSUNG = :Esd_Messung, M.DATUM_ESD_MESSUNG = :Datum_Esd_Messung, "
+        u"M.ANMERKUNGEN = :Anmerkungen WHERE M.MITARBEITER_ID = :Mitarbeiter_ID"_s);
     Text(qu, u"Strasse"_s, p.Strasse);
     Zahl(qu, u"Plz_ID"_s, ort);
     Text(qu, u"Telefon"_s, p.Telefon);
@@ -179,43 +219,61 @@ void Person(TDBAbfrage& qu, TNachschlagen& nachschlagen, int land, const TFirma&
     // The contact data's own mark for "no birthday given".
     qu.ParamByName(u"Geburtstag"_s)
         .SetAsDate(p.Geburtstag.isValid() ? p.Geburtstag : QDate(1000, 1, 1));
-    qu.ParamByName(u"Mitarbeiter"_s).SetAsString(JN(true));
-    qu.ParamByName(u"Nein"_s).SetAsString(JN(false));
-    qu.ExecSQL();
-
-    qu.SQL().Clear();
-    qu.SQL().Add(u"INSERT INTO MITARBEITER (MITARBEITER_ID, KONTAKTDATEN_ID, PERSONALNUMMER, "
-                 u"LOGINNAME, BENUTZERGRUPPE_ID, ABTEILUNG_ID, MA_ANG_STATUS_ID, GESPERRT, "
-                 u"GELOESCHT, INAKTIV, ESD_MESSUNG, DATUM_ESD_MESSUNG, FOTO, ANMERKUNGEN)"_s);
-    qu.SQL().Add(u"VALUES (:Mitarbeiter_ID, LAST_INSERT_ID(), :Personalnummer, :Loginname, "
-                 u":Benutzergruppe_ID, :Abteilung_ID, :Status_ID, :Gesperrt, :Geloescht, "
-                 u":Inaktiv, :Esd_Messung, :Datum_Esd_Messung, :Foto, :Anmerkungen)"_s);
-    Zahl(qu, u"Mitarbeiter_ID"_s, p.Mitarbeiter_ID);
-    Text(qu, u"Personalnummer"_s, p.Personalnummer);
     qu.ParamByName(u"Loginname"_s).SetAsString(p.Loginname);
-    Zahl(qu, u"Benutzergruppe_ID"_s, 1);
-    Zahl(qu, u"Abteilung_ID"_s, p.Abteilung_ID);
     Zahl(qu, u"Status_ID"_s, status);
-    qu.ParamByName(u"Gesperrt"_s).SetAsString(JN(false));
-    qu.ParamByName(u"Geloescht"_s).SetAsString(JN(p.Geloescht));
-    qu.ParamByName(u"Inaktiv"_s).SetAsString(JN(p.Inaktiv));
     qu.ParamByName(u"Esd_Messung"_s).SetAsString(JN(p.EsdMessung));
     if (p.DatumEsdMessung.isValid())
         qu.ParamByName(u"Datum_Esd_Messung"_s).SetAsDateTime(p.DatumEsdMessung);
-    if (p.Foto) {
-        const QByteArray foto = Avatar::Jpeg(p.Merkmal);
-        if (foto.isEmpty())
-            throw EFehler(u"EBild"_s, u"Das Porträt lässt sich nicht als JPEG speichern "
-                                      u"(fehlt das JPEG-Modul von Qt?)."_s);
-        qu.ParamByName(u"Foto"_s).SetAsBlob(foto);
-    }
-    if (!p.Anmerkungen.isEmpty())
+    else
+        qu.ParamByName(u"Datum_Esd_Messung"_s).Clear();
+    if (p.Anmerkungen.isEmpty())
+        qu.ParamByName(u"Anmerkungen"_s).Clear();
+    else
         qu.ParamByName(u"Anmerkungen"_s).SetAsMemo(p.Anmerkungen);
+    Zahl(qu, u"Mitarbeiter_ID"_s, id);
     qu.ExecSQL();
 }
 
-// Rows in the order of their time stamps, as a station's log grows.
-void Messungen(TDBAbfrage& qu, const TFirma& firma)
+// A guest or a leaver, whom no list carries: the whole person. Returns the new key.
+int Person(TDBAbfrage& qu, TNachschlagen& nachschlagen, int land, int abteilung, const TPerson& p)
+{
+    const int anrede =
+        nachschlagen.Schluessel(u"VORGABEN_ANREDE"_s, u"ANREDE_ID"_s, u"ANREDE"_s, p.Anrede);
+    const int titel =
+        nachschlagen.Schluessel(u"VORGABEN_TITEL"_s, u"TITEL_ID"_s, u"TITEL"_s, p.Titel);
+
+    qu.SQL().SetText(u"INSERT INTO KONTAKTDATEN (ANREDE_ID, TITEL_ID, GESCHLECHT_ID, VORNAME, "
+                     u"NACHNAME, ABTEILUNG, MITARBEITER, DEBITOR, KREDITOR, WEBKONTAKT, "
+                     u"GELOESCHT) VALUES (:Anrede_ID, :Titel_ID, 1, :Vorname, :Nachname, "
+                     u":Abteilung, \"J\", \"N\", \"N\", \"N\", \"N\")"_s);
+    Zahl(qu, u"Anrede_ID"_s, anrede);
+    Zahl(qu, u"Titel_ID"_s, titel);
+    qu.ParamByName(u"Vorname"_s).SetAsString(p.Vorname);
+    qu.ParamByName(u"Nachname"_s).SetAsString(p.Nachname);
+    qu.ParamByName(u"Abteilung"_s).SetAsString(p.Abteilung);
+    qu.ExecSQL();
+
+    qu.SQL().SetText(
+        u"INSERT INTO MITARBEITER (KONTAKTDATEN_ID, PERSONALNUMMER, BENUTZERGRUPPE_ID, "
+        u"ABTEILUNG_ID, GESPERRT, GELOESCHT, INAKTIV, FOTO) VALUES (LAST_INSERT_ID(), "
+        u":Personalnummer, 1, :Abteilung_ID, \"N\", :Geloescht, :Inaktiv, :Foto)"_s);
+    Text(qu, u"Personalnummer"_s, p.Personalnummer);
+    Zahl(qu, u"Abteilung_ID"_s, abteilung);
+    qu.ParamByName(u"Geloescht"_s).SetAsString(JN(p.Geloescht));
+    qu.ParamByName(u"Inaktiv"_s).SetAsString(JN(p.Inaktiv));
+    if (p.Foto)
+        qu.ParamByName(u"Foto"_s).SetAsBlob(Portraet(p));
+    else
+        qu.ParamByName(u"Foto"_s).Clear();
+    qu.ExecSQL();
+    const int id = static_cast<int>(qu.InsertId());
+    Nachtragen(qu, nachschlagen, land, p, id);
+    return id;
+}
+
+// Rows in the order of their time stamps, as a station's log grows; schluessel[i] is the key of
+// firma.Personen[i].
+void Messungen(TDBAbfrage& qu, const TFirma& firma, const std::vector<int>& schluessel)
 {
     struct TZeile
     {
@@ -223,9 +281,9 @@ void Messungen(TDBAbfrage& qu, const TFirma& firma)
         const TMessung* Messung;
     };
     std::vector<TZeile> zeilen;
-    for (const TPerson& p : firma.Personen) {
-        for (const TMessung& m : p.Messungen)
-            zeilen.push_back({p.Mitarbeiter_ID, &m});
+    for (size_t i = 0; i < firma.Personen.size(); ++i) {
+        for (const TMessung& m : firma.Personen[i].Messungen)
+            zeilen.push_back({schluessel[i], &m});
     }
     std::stable_sort(zeilen.begin(), zeilen.end(), [](const TZeile& a, const TZeile& b) {
         return a.Messung->Zeitstempel < b.Messung->Zeitstempel;
@@ -260,23 +318,38 @@ void Messungen(TDBAbfrage& qu, const TFirma& firma)
 
 } // namespace
 
-void Anlegen(TDBVerbindung& verbindung, const TFirma& firma)
+void Ergaenzen(TDBVerbindung& verbindung, const TFirma& firma)
 {
     TDBAbfrage qu(verbindung, u"quDemofirma"_s);
     verbindung.StartTransaction();
     try {
-        LeerPruefen(qu);
+        const QHash<QString, int> eingelesen = EingelesenPruefen(qu, firma);
         TNachschlagen nachschlagen(qu);
         const int land = nachschlagen.Schluessel(u"LAENDER"_s, u"LAND_ID"_s, u"LAND"_s, firma.Land);
-        Abteilungen(qu, firma);
-        for (const TPerson& p : firma.Personen)
-            Person(qu, nachschlagen, land, firma, p);
-        Messungen(qu, firma);
+        const QHash<QString, int> abteilungen = Abteilungen(qu, firma);
+        std::vector<int> schluessel;
+        schluessel.reserve(firma.Personen.size());
+        for (const TPerson& p : firma.Personen) {
+            if (p.InListe()) {
+                schluessel.push_back(eingelesen.value(p.Personalnummer));
+                Nachtragen(qu, nachschlagen, land, p, schluessel.back());
+            } else {
+                schluessel.push_back(
+                    Person(qu, nachschlagen, land, abteilungen.value(p.Abteilung), p));
+            }
+        }
+        Messungen(qu, firma, schluessel);
         verbindung.Commit();
     } catch (...) {
         verbindung.Rollback();
         throw;
     }
+}
+
+void Anlegen(TDBVerbindung& verbindung, const TFirma& firma)
+{
+    Einlesen(verbindung, firma);
+    Ergaenzen(verbindung, firma);
 }
 
 } // namespace Demofirma

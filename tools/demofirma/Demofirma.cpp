@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,9 +39,10 @@ constexpr std::array<TPlan, 8> kPlan{{
     {u"Galvanik", 2, 0, 0, true, true},
 }};
 
-// Key 1 of both tables is the station's "none" row.
-constexpr int kErsteAbteilung = 2;
-constexpr int kErsterMitarbeiter = 2;
+// Each person's running number, from which their Personalnummer, phone extension and portrait
+// derive. It starts at 2, the first employee key of the station, as when it was the key itself:
+// so the company stays the one of the pictures in the README.
+constexpr int kErsteNummer = 2;
 // Board employees who have never been measured (just hired).
 constexpr int kNieGemessen = 3;
 constexpr int kHeuteProzent = 40;
@@ -138,10 +140,10 @@ private:
     size_t FNaechster = 0;
 };
 
-// Spreads (saat, id) over all 32 bits, so that neighbouring ids look unrelated.
-quint32 Streuen(quint32 saat, quint32 id)
+// Spreads (saat, nummer) over all 32 bits, so that neighbouring numbers look unrelated.
+quint32 Streuen(quint32 saat, quint32 nummer)
 {
-    quint64 x = (static_cast<quint64>(saat) << 32) | id;
+    quint64 x = (static_cast<quint64>(saat) << 32) | nummer;
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdULL;
     x ^= x >> 33;
@@ -307,6 +309,16 @@ private:
 
 } // namespace
 
+const TAbteilung& TFirma::AbteilungVon(const TPerson& person) const
+{
+    const auto abteilung =
+        std::find_if(Abteilungen.begin(), Abteilungen.end(),
+                     [&person](const TAbteilung& a) { return a.Name == person.Abteilung; });
+    if (abteilung == Abteilungen.end())
+        throw std::out_of_range("Demofirma: unknown department");
+    return *abteilung;
+}
+
 int TFirma::Mitarbeiterzahl() const
 {
     return static_cast<int>(
@@ -353,17 +365,15 @@ TFirma Erzeuge(quint32 saat, const QDateTime& jetzt)
     TReihe vornamenMaenner(zufall, kVornamenMaenner);
     TReihe nachnamen(zufall, kNachnamen);
     QSet<QString> logins;
-    int id = kErsterMitarbeiter;
+    int nummer = kErsteNummer;
 
     for (size_t i = 0; i < kPlan.size(); ++i) {
         const TPlan& plan = kPlan[i];
-        const int abteilung = kErsteAbteilung + static_cast<int>(i);
         const QString name = QString::fromUtf16(plan.Name);
-        firma.Abteilungen.push_back({abteilung, name, plan.Inaktiv, plan.Geloescht});
-        for (int n = 0; n < plan.Tafel + plan.Buero; ++n, ++id) {
+        firma.Abteilungen.push_back({name, plan.Inaktiv, plan.Geloescht});
+        for (int n = 0; n < plan.Tafel + plan.Buero; ++n, ++nummer) {
             TPerson p;
-            p.Mitarbeiter_ID = id;
-            p.Abteilung_ID = abteilung;
+            p.Abteilung = name;
             const bool frau = Zahl(zufall, 2) == 1;
             p.Anrede = frau ? u"Frau"_s : u"Herr"_s;
             p.Vorname = frau ? vornamenFrauen.Naechster() : vornamenMaenner.Naechster();
@@ -374,14 +384,14 @@ TFirma Erzeuge(quint32 saat, const QDateTime& jetzt)
             if (n == 0 && name == u"Prüffeld"_s)
                 p.Titel = u"Dipl.-Ing."_s;
             p.Status = Status(zufall);
-            p.Personalnummer = QString::number(10000 + 3 * id + Zahl(zufall, 3));
+            p.Personalnummer = QString::number(10000 + 3 * nummer + Zahl(zufall, 3));
             p.Loginname = Loginname(p.Vorname, p.Nachname, logins);
             p.Strasse = Eins(zufall, kStrassen) + u' ' + QString::number(1 + Zahl(zufall, 120));
             const auto& ort =
                 kOrte[static_cast<size_t>(Zahl(zufall, static_cast<int>(kOrte.size())))];
             p.Plz = QString::fromUtf16(ort[0]);
             p.Ort = QString::fromUtf16(ort[1]);
-            p.Telefon = u"0761 45890-%1"_s.arg(100 + id);
+            p.Telefon = u"0761 45890-%1"_s.arg(100 + nummer);
             p.Email =
                 (Ascii(p.Vorname) + u'.' + Ascii(p.Nachname)).toLower() + u"@demofirma.example"_s;
             p.Geburtstag = QDate(1961, 1, 1).addDays(Zahl(zufall, 44 * 365));
@@ -393,13 +403,12 @@ TFirma Erzeuge(quint32 saat, const QDateTime& jetzt)
             if (plan.Geloescht)
                 p.Anmerkungen = u"Abteilung aufgelöst"_s;
             p.Foto = true;
-            p.Merkmal = (Streuen(saat, static_cast<quint32>(id)) & ~1u) | (frau ? 1u : 0u);
+            p.Merkmal = (Streuen(saat, static_cast<quint32>(nummer)) & ~1u) | (frau ? 1u : 0u);
             firma.Personen.push_back(p);
         }
-        for (int n = 1; n <= plan.Gaeste; ++n, ++id) {
+        for (int n = 1; n <= plan.Gaeste; ++n, ++nummer) {
             TPerson p;
-            p.Mitarbeiter_ID = id;
-            p.Abteilung_ID = abteilung;
+            p.Abteilung = name;
             p.Vorname = u"Besucher %1"_s.arg(n);
             p.Nachname = u"Gast"_s;
             p.Loginname = u"Gast%1"_s.arg(n);
@@ -416,8 +425,7 @@ TFirma Erzeuge(quint32 saat, const QDateTime& jetzt)
     std::vector<TPerson*> tafel;
     int gaeste = 0;
     for (TPerson& p : firma.Personen) {
-        const TAbteilung& abteilung =
-            firma.Abteilungen[static_cast<size_t>(p.Abteilung_ID - kErsteAbteilung)];
+        const TAbteilung& abteilung = firma.AbteilungVon(p);
         if (p.Gast) {
             if (gaeste++ < kGaesteMitBesuch)
                 verlauf.Besuche(p, 2 + Zahl(verlauf.Zufall(), 3));

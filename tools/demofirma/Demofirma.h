@@ -16,9 +16,9 @@ constexpr quint32 kStandardSaat = 1957;
 // The history reaches back this many working days (Monday to Friday) before today.
 constexpr int kArbeitstage = 20;
 
+// Departments and people carry no keys: the import and the database's AUTO_INCREMENT give them.
 struct TAbteilung
 {
-    int Id = 0;
     QString Name;
     bool Inaktiv = false;
     bool Geloescht = false;
@@ -33,8 +33,7 @@ struct TMessung
 
 struct TPerson
 {
-    int Mitarbeiter_ID = 0;
-    int Abteilung_ID = 0;
+    QString Abteilung; // the department's name
     // Lookup texts; the writer resolves them to keys. Empty means key 1, "none".
     QString Anrede;
     QString Titel;
@@ -42,7 +41,7 @@ struct TPerson
     QString Vorname;
     QString Nachname;
     QString Personalnummer; // empty is stored as NULL
-    QString Loginname;
+    QString Loginname;      // unique in the company, guests' too
     QString Strasse;
     QString Plz;
     QString Ort;
@@ -60,6 +59,10 @@ struct TPerson
     bool Foto = false;
     quint32 Merkmal = 0;             // the portrait's number, see Avatar::Zeichne
     std::vector<TMessung> Messungen; // oldest first
+
+    // Whom the HR list carries: employees still on the payroll, not guests nor leavers (a leaver
+    // in the list would be taken back by the next import).
+    bool InListe() const { return !Gast && !Geloescht; }
 };
 
 struct TFirma
@@ -68,6 +71,7 @@ struct TFirma
     std::vector<TAbteilung> Abteilungen;
     std::vector<TPerson> Personen;
 
+    const TAbteilung& AbteilungVon(const TPerson& person) const;
     int Mitarbeiterzahl() const; // without guest accounts
     int Gastzahl() const;
     int Messungszahl() const;
