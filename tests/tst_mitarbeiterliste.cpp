@@ -13,7 +13,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <limits>
 
 Q_DECLARE_METATYPE(TZeichensatz)
 
