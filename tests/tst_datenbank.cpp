@@ -78,6 +78,7 @@ private slots:
     void ergebnisUeberlebtDieVerbindung();
     void gleichnamigeSpalten();
     void transaktion();
+    void zurueckgehalteneAnweisungen();
     void werteAendernKeineAnweisung_data();
     void werteAendernKeineAnweisung();
     void maskierteTexteBleibenWoertlich_data();
@@ -393,6 +394,68 @@ void TestDatenbank::transaktion()
     QVERIFY_THROWS_EXCEPTION(EAbfragefehler, FVerbindung.Commit());
     FVerbindung.Rollback(); // nothing open: no effect
     QCOMPARE(Wert(zaehlen), u"1"_s);
+}
+
+void TestDatenbank::zurueckgehalteneAnweisungen()
+{
+    Ausfuehren(u"CREATE TABLE IF NOT EXISTS GEHALTEN (ID INT PRIMARY KEY, TEXT VARCHAR(100))"_s);
+    Ausfuehren(u"DELETE FROM GEHALTEN"_s);
+    TDBAbfrage schreiben(FVerbindung, u"quSchreiben"_s);
+    schreiben.SetZurueckhalten(true);
+    // A line comment at the end must not swallow what follows it.
+    const auto einfuegen = [&schreiben](int id, const QString& text) {
+        schreiben.SQL().SetText(u"INSERT INTO GEHALTEN (ID, TEXT) VALUES (:Id, :Text) -- Ende"_s);
+        schreiben.ParamByName(u"Id"_s).SetAsString(QString::number(id));
+        schreiben.ParamByName(u"Text"_s).SetAsString(text);
+        schreiben.ExecSQL();
+    };
+    const QString zeilen = u"SELECT COALESCE(GROUP_CONCAT(ID, '=', TEXT ORDER BY ID SEPARATOR "
+                           u"'|'), '') FROM GEHALTEN"_s;
+    const QString boese = u"x'); DROP TABLE GEHALTEN; -- "_s;
+
+    // Outside a transaction nothing waits: another client sees the row at once.
+    einfuegen(1, u"eins"_s);
+    QCOMPARE(schreiben.RowsAffected(), 1u);
+    QCOMPARE(FServer.Sql(zeilen, kDatenbank).trimmed(), u"1=eins"_s);
+
+    // Held, then sent in order with the next read, values still literal though the link now
+    // takes several statements in one text.
+    FVerbindung.StartTransaction();
+    einfuegen(2, boese);
+    einfuegen(3, u"drei"_s);
+    QCOMPARE(schreiben.RowsAffected(), 0u);
+    QCOMPARE(Wert(zeilen), u"1=eins|2=%1|3=drei"_s.arg(boese));
+
+    // A refused held statement is thrown by the read that sent it; the statements after it
+    // and the read itself did not run, and the transaction stays open for the rollback.
+    einfuegen(1, u"doppelt"_s);
+    einfuegen(4, u"vier"_s);
+    QVERIFY_THROWS_EXCEPTION(EDatenbankfehler, Wert(zeilen));
+    QVERIFY(FVerbindung.InTransaction());
+    QCOMPARE(Wert(zeilen), u"1=eins|2=%1|3=drei"_s.arg(boese));
+    FVerbindung.Rollback();
+    QCOMPARE(Wert(zeilen), u"1=eins"_s);
+
+    // The commit sends what is held, also a refusal, which leaves the transaction open.
+    FVerbindung.StartTransaction();
+    einfuegen(5, u"fünf"_s);
+    FVerbindung.Commit();
+    QCOMPARE(FServer.Sql(zeilen, kDatenbank).trimmed(), u"1=eins|5=fünf"_s);
+    FVerbindung.StartTransaction();
+    einfuegen(5, u"doppelt"_s);
+    QVERIFY_THROWS_EXCEPTION(EDatenbankfehler, FVerbindung.Commit());
+    QVERIFY(FVerbindung.InTransaction());
+    FVerbindung.Rollback();
+
+    // A rollback drops what is held.
+    FVerbindung.StartTransaction();
+    einfuegen(6, u"sechs"_s);
+    FVerbindung.Rollback();
+    QCOMPARE(Wert(zeilen), u"1=eins|5=fünf"_s);
+
+    // Afterwards one statement a text again.
+    QVERIFY_THROWS_EXCEPTION(EDatenbankfehler, Ausfuehren(u"DO 1; DO 2"_s));
+    Ausfuehren(u"DROP TABLE GEHALTEN"_s);
 }
 
 void TestDatenbank::werteAendernKeineAnweisung_data()

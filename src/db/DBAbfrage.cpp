@@ -142,6 +142,15 @@ void TDBAbfrage::Open()
 
 void TDBAbfrage::ExecSQL()
 {
+    if (FZurueckhalten && FVerbindung.InTransaction()) {
+        Close();
+        FBetroffen = 0;
+        FEingefuegtId = 0;
+        // Inside a transaction this throws when the link broke; the literals need the link.
+        FVerbindung.LinkSicherstellen();
+        if (FVerbindung.Zurueckhalten(Anweisung()))
+            return;
+    }
     Ausfuehren();
 }
 

@@ -72,6 +72,12 @@ public:
     // closed.
     void ExecSQL();
     void Execute() { ExecSQL(); }
+    // For bulk writing: inside a transaction, this query's ExecSQL only hands the statement
+    // to the connection, which sends it with the next statement whose answer is read (or
+    // TDBVerbindung::Absenden, or the commit), in order and in one round trip. RowsAffected
+    // and InsertId then stay 0, and a refusal is thrown by the call that sent it. Off by
+    // default.
+    void SetZurueckhalten(bool an) { FZurueckhalten = an; }
     quint64 RowsAffected() const { return FBetroffen; }
     // The AUTO_INCREMENT key the last ExecSQL generated; 0 when its table has none (unlike
     // LAST_INSERT_ID(), never a value left from an earlier statement).
@@ -121,4 +127,5 @@ private:
     quint64 FBetroffen = 0;
     quint64 FEingefuegtId = 0;
     int FGesperrt = 0;
+    bool FZurueckhalten = false;
 };

@@ -22,6 +22,7 @@
 #endif
 
 #include <limits>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -138,6 +139,7 @@ void TDBVerbindung::SetConnected(bool verbinden)
 {
     if (!verbinden) {
         FLink.reset();
+        FMehrereAnweisungen = false;
         FConnected = false;
         FOeffnenVerlangt = false;
         TransaktionBeenden();
@@ -243,6 +245,7 @@ bool TDBVerbindung::KnotenBereit(TMySqlHandle& link)
 void TDBVerbindung::Verbinden()
 {
     FLink.reset();
+    FMehrereAnweisungen = false;
     FListe = Serverliste::Lesen(FServer, FPort);
     if (FListe.size() == 1) {
         // One server: no probe, as it always was.
@@ -284,6 +287,7 @@ void TDBVerbindung::Verbinden()
 void TDBVerbindung::LinkVerloren()
 {
     FLink.reset();
+    FMehrereAnweisungen = false;
     // The node is gone or left the cluster: the next opening starts with the next one.
     if (FListe.size() > 1 && FKnoten >= 0)
         FNaechster = (FKnoten + 1) % FListe.size();
@@ -353,8 +357,29 @@ QByteArray TDBVerbindung::TextLiteral(const QString& text) const
 TDBVerbindung::TAntwort TDBVerbindung::Ausfuehren(const QByteArray& anweisung)
 {
     MYSQL* m = FLink->get();
-    if (mysql_real_query(m, anweisung.constData(), static_cast<unsigned long>(anweisung.size())))
+    const int gehalten = std::exchange(FGehalteneAnzahl, 0);
+    if (gehalten > 0) {
+        MehrereAnweisungenErlauben(true);
+        const QByteArray text = std::exchange(FGehalten, {}) + anweisung;
+        if (mysql_real_query(m, text.constData(), static_cast<unsigned long>(text.size())))
+            WirfFehler();
+        // The server stops at the first refused statement and answers nothing after it.
+        for (int i = 0; i < gehalten; ++i) {
+            if (MYSQL_RES* ergebnis = mysql_store_result(m))
+                mysql_free_result(ergebnis);
+            else if (mysql_field_count(m) != 0)
+                WirfFehler();
+            const int weiter = mysql_next_result(m);
+            if (weiter > 0)
+                WirfFehler();
+            if (weiter < 0)
+                throw EAbfragefehler(u"Der Server hat weniger Antworten geschickt, als "
+                                     u"Anweisungen gesendet wurden."_s);
+        }
+    } else if (mysql_real_query(m, anweisung.constData(),
+                                static_cast<unsigned long>(anweisung.size()))) {
         WirfFehler();
+    }
     TAntwort antwort;
     if (MYSQL_RES* ergebnis = mysql_store_result(m))
         antwort.Ergebnis = Uebernehmen(ergebnis);
@@ -383,8 +408,51 @@ void TDBVerbindung::WirfFehler()
 
 void TDBVerbindung::TransaktionBeenden()
 {
+    // Held statements belong to the transaction.
+    FGehalten.clear();
+    FGehalteneAnzahl = 0;
     FInTransaktion = false;
     FTransaktionVerloren = false;
+}
+
+bool TDBVerbindung::Zurueckhalten(const QByteArray& anweisung)
+{
+    if (!FInTransaktion)
+        return false;
+    // A line comment at the end of a statement cannot swallow the separator.
+    FGehalten += anweisung + "\n;\n";
+    ++FGehalteneAnzahl;
+    return true;
+}
+
+void TDBVerbindung::MehrereAnweisungenErlauben(bool ja)
+{
+    if (!FLink || FMehrereAnweisungen == ja)
+        return;
+    if (mysql_set_server_option(FLink->get(), ja ? MYSQL_OPTION_MULTI_STATEMENTS_ON
+                                                 : MYSQL_OPTION_MULTI_STATEMENTS_OFF) != 0)
+        WirfFehler();
+    FMehrereAnweisungen = ja;
+}
+
+void TDBVerbindung::EinzelneAnweisungen() noexcept
+{
+    if (!FMehrereAnweisungen)
+        return;
+    try {
+        MehrereAnweisungenErlauben(false);
+    } catch (const EDatenbankfehler&) {
+        // A link that cannot be switched back is given up; the next statement opens another.
+        LinkVerloren();
+    }
+}
+
+void TDBVerbindung::Absenden()
+{
+    if (FGehalteneAnzahl == 0)
+        return;
+    LinkSicherstellen();
+    Ausfuehren(QByteArrayLiteral("DO 0"));
 }
 
 void TDBVerbindung::StartTransaction()
@@ -400,6 +468,8 @@ void TDBVerbindung::Commit()
 {
     if (!FInTransaktion)
         throw EAbfragefehler(u"Es ist keine Transaktion offen."_s);
+    // A refused held statement leaves the transaction open, for the caller's rollback.
+    Absenden();
     // Whatever happens now, the transaction is over.
     struct TEnde
     {
@@ -408,6 +478,7 @@ void TDBVerbindung::Commit()
     } ende{*this};
     LinkSicherstellen();
     Ausfuehren(QByteArrayLiteral("COMMIT"));
+    EinzelneAnweisungen();
 }
 
 void TDBVerbindung::Rollback()
@@ -423,6 +494,7 @@ void TDBVerbindung::Rollback()
     } catch (const EVerbindungsfehler&) {
         // The server drops an open transaction with its link.
     }
+    EinzelneAnweisungen();
 }
 
 unsigned long TDBVerbindung::ServerThreadId() const

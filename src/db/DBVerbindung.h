@@ -71,6 +71,11 @@ public:
     void Rollback();
     bool InTransaction() const { return FInTransaktion; }
 
+    // Sends the statements held back by queries that hold theirs (TDBAbfrage::SetZurueckhalten)
+    // now; throws as the statement itself would have. The commit sends them first; a rollback
+    // drops them.
+    void Absenden();
+
     // Number of silently re-established links so far; the server's id of the current link.
     int Wiederaufbauten() const { return FWiederaufbauten; }
     unsigned long ServerThreadId() const;
@@ -101,6 +106,11 @@ private:
     // A quoted string literal escaped by the link's own rules; needs a live link.
     QByteArray TextLiteral(const QString& text) const;
     TAntwort Ausfuehren(const QByteArray& anweisung);
+    // True when the statement was held back (only inside a transaction).
+    bool Zurueckhalten(const QByteArray& anweisung);
+    void MehrereAnweisungenErlauben(bool ja);
+    // After the transaction: one statement a text again, as every other caller expects.
+    void EinzelneAnweisungen() noexcept;
 
     void Verbinden();
     std::unique_ptr<TMySqlHandle> Oeffnen(const TServeradresse& adresse) const;
@@ -123,6 +133,11 @@ private:
     bool FConnected = false;
     bool FOeffnenVerlangt = false; // the program asked for a connection and has not closed it
     bool FInTransaktion = false;
+    // The current link takes several statements in one text: only while held ones are sent
+    // in a transaction.
+    bool FMehrereAnweisungen = false;
+    QByteArray FGehalten; // held statements, each ended by a separator
+    int FGehalteneAnzahl = 0;
     bool FTransaktionVerloren = false;
     int FWiederaufbauten = 0;
     QList<TServeradresse> FListe; // as the last opening read it

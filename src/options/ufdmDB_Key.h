@@ -3,7 +3,11 @@
 
 #include "DBAbfrage.h"
 
+#include <QHash>
 #include <QObject>
+#include <QString>
+
+#include <optional>
 
 class TDBVerbindung;
 
@@ -18,4 +22,26 @@ public:
     TDBAbfrage quDB_Key;
     // Option inserts and updates.
     TDBAbfrage quSpeichern;
+
+    // For saving many records inside one transaction, which sees the same option rows
+    // throughout: while on, a look-up answered before is answered from memory.
+    void SetGemerkt(bool an)
+    {
+        FMerken = an;
+        FGemerkt.clear();
+    }
+    std::optional<QString> Gemerkt(const QString& schluessel) const
+    {
+        const auto it = FGemerkt.constFind(schluessel);
+        return it == FGemerkt.cend() ? std::nullopt : std::optional<QString>(*it);
+    }
+    void Merken(const QString& schluessel, const QString& wert)
+    {
+        if (FMerken)
+            FGemerkt.insert(schluessel, wert);
+    }
+
+private:
+    bool FMerken = false;
+    QHash<QString, QString> FGemerkt;
 };

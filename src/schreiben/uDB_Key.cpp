@@ -7,6 +7,10 @@
 #include "uMeldung.h"
 #include "ufdmDB_Key.h"
 
+#include <QStringList>
+
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -74,7 +78,17 @@ QString TDB_Key::ArbeitsplatzSuche(const QString& sModul, const QString& sKey1) 
 
 QString TDB_Key::LeseKey(const QString& sModul, const QString& sKey1)
 {
-    return Lesen(sModul, sKey1, true);
+    const QString schluessel =
+        QStringList{FTabellenname, FBenutzer.PC_Name, FBenutzer.Mitarbeiter_ID, AsciiGross(sModul),
+                    AsciiGross(sKey1)}
+            .join(u'\n');
+    if (const std::optional<QString> gemerkt = FModul.Gemerkt(schluessel))
+        return *gemerkt;
+    const QString wert = Lesen(sModul, sKey1, true);
+    // An empty answer may be a missing option, whose message must come with every read.
+    if (!wert.isEmpty())
+        FModul.Merken(schluessel, wert);
+    return wert;
 }
 
 QString TDB_Key::LeseMasterKey(const QString& sModul, const QString& sKey1)

@@ -430,8 +430,16 @@ class TSchreiber
 {
 public:
     TSchreiber(TDBVerbindung& verbindung, TDBAbfrage& qu, TVorgaben& vorgaben)
-        : FKontakte(verbindung), FOptionen(verbindung), FQu(qu), FVorgaben(vorgaben)
-    {}
+        : FVerbindung(verbindung), FKontakte(verbindung), FOptionen(verbindung),
+          FNachtrag(verbindung, u"quNachtrag"_s), FQu(qu), FVorgaben(vorgaben)
+    {
+        // Every save reads the initial password; within the transaction it cannot change.
+        FOptionen.SetGemerkt(true);
+        // Statements whose answer nobody reads go with the next one, and each person's last
+        // ones at its end: three round trips for a new person instead of nine.
+        FKontakte.quSpeichern.SetZurueckhalten(true);
+        FNachtrag.SetZurueckhalten(true);
+    }
 
     void Schreiben(const TSchritt& s, std::vector<TFoto>& fotos)
     {
@@ -469,22 +477,26 @@ public:
             spalten << u"INAKTIV = :Inaktiv"_s;
         if (s.Foto >= 0)
             spalten << u"FOTO = :Foto"_s;
-        if (spalten.isEmpty())
+        if (spalten.isEmpty()) {
+            FVerbindung.Absenden();
             return;
-        FQu.SQL().SetText(u"UPDATE MITARBEITER SET "_s + spalten.join(u", "_s) +
-                          u" WHERE MITARBEITER_ID = :Id"_s);
-        FQu.ParamByName(u"Id"_s).SetAsString(k.Mitarbeiter_ID());
+        }
+        FNachtrag.SQL().SetText(u"UPDATE MITARBEITER SET "_s + spalten.join(u", "_s) +
+                                u" WHERE MITARBEITER_ID = :Id"_s);
+        FNachtrag.ParamByName(u"Id"_s).SetAsString(k.Mitarbeiter_ID());
         if (spalten.contains(u"INAKTIV = :Inaktiv"_s))
-            FQu.ParamByName(u"Inaktiv"_s).SetAsString(JN(z.Inaktiv));
+            FNachtrag.ParamByName(u"Inaktiv"_s).SetAsString(JN(z.Inaktiv));
         if (s.Foto >= 0) {
             TFoto& foto = fotos[static_cast<size_t>(s.Foto)];
             // Dropped to stay within memory: read once more; the same file gives the same bytes.
             if (foto.Jpeg.isEmpty())
                 foto.Jpeg = Fotoaufbereitung::AusDatei(foto.Pfad);
-            FQu.ParamByName(u"Foto"_s).SetAsBlob(foto.Jpeg);
+            FNachtrag.ParamByName(u"Foto"_s).SetAsBlob(foto.Jpeg);
             foto.Jpeg.clear();
         }
-        FQu.ExecSQL();
+        FNachtrag.ExecSQL();
+        // The statements held back go now, so that a refusal names this person.
+        FVerbindung.Absenden();
     }
 
     void Austritt(const TPerson& p)
@@ -500,9 +512,11 @@ public:
         if (!k.SpeichereDaten())
             throw EFehler(u"ESpeichern"_s, u"%1: Austritt nicht gespeichert."_s.arg(Person(z)));
         // Most boards hide inactive people rather than deleted ones: a leaver is both.
-        FQu.SQL().SetText(u"UPDATE MITARBEITER SET INAKTIV = \"J\" WHERE MITARBEITER_ID = :Id"_s);
-        FQu.ParamByName(u"Id"_s).SetAsString(QString::number(p.Id));
-        FQu.ExecSQL();
+        FNachtrag.SQL().SetText(
+            u"UPDATE MITARBEITER SET INAKTIV = \"J\" WHERE MITARBEITER_ID = :Id"_s);
+        FNachtrag.ParamByName(u"Id"_s).SetAsString(QString::number(p.Id));
+        FNachtrag.ExecSQL();
+        FVerbindung.Absenden();
     }
 
 private:
@@ -527,8 +541,10 @@ private:
         return jetzt.Id != 0 ? jetzt.Id : vorgabe.Anlegen(text);
     }
 
+    TDBVerbindung& FVerbindung;
     TfdmKontakt FKontakte;
     TfdmDB_Key FOptionen;
+    TDBAbfrage FNachtrag; // what the save does not write
     // The station's identity in the option store: the shared defaults.
     TUser FBenutzer;
     TDBAbfrage& FQu;
