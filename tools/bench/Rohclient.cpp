@@ -67,3 +67,47 @@ void TRohverbindung::Ausfuehren(const QByteArray& anweisung)
 {
     Abfrage(anweisung);
 }
+
+void TRohverbindung::Skript(const QByteArray& anweisungen)
+{
+    mysql_set_server_option(FVerbindung, MYSQL_OPTION_MULTI_STATEMENTS_ON);
+    // The option is the connection's: off again however the script ends.
+    struct TAus
+    {
+        MYSQL* Verbindung;
+        ~TAus() { mysql_set_server_option(Verbindung, MYSQL_OPTION_MULTI_STATEMENTS_OFF); }
+    } const aus{FVerbindung};
+    if (mysql_real_query(FVerbindung, anweisungen.constData(),
+                         static_cast<unsigned long>(anweisungen.size())) != 0)
+        throw std::runtime_error(mysql_error(FVerbindung));
+    for (;;) {
+        if (MYSQL_RES* satz = mysql_store_result(FVerbindung))
+            mysql_free_result(satz);
+        else if (mysql_field_count(FVerbindung) != 0)
+            throw std::runtime_error(mysql_error(FVerbindung));
+        const int weiter = mysql_next_result(FVerbindung);
+        if (weiter < 0)
+            return;
+        if (weiter > 0)
+            throw std::runtime_error(mysql_error(FVerbindung));
+    }
+}
+
+void TRohverbindung::Literal(QByteArray& ziel, const QByteArray& wert, bool binaer) const
+{
+    if (wert.isNull()) {
+        ziel += "NULL";
+        return;
+    }
+    if (binaer)
+        ziel += "_binary";
+    const qsizetype anfang = ziel.size();
+    // The library's worst case: every byte escaped, plus the quotes.
+    ziel.resize(anfang + 2 * wert.size() + 2);
+    char* stelle = ziel.data() + anfang;
+    *stelle++ = '\'';
+    const unsigned long laenge = mysql_real_escape_string(FVerbindung, stelle, wert.constData(),
+                                                          static_cast<unsigned long>(wert.size()));
+    stelle[laenge] = '\'';
+    ziel.resize(anfang + 2 + qsizetype(laenge));
+}

@@ -37,6 +37,12 @@ public:
     TRohergebnis Abfrage(const QByteArray& anweisung);
     // The same, discarding the rows after reading them.
     void Ausfuehren(const QByteArray& anweisung);
+    // Several statements separated by ';', as a schema file holds them; throws at the first
+    // that fails.
+    void Skript(const QByteArray& anweisungen);
+    // Appends wert as a quoted literal, escaped by the client library for this connection;
+    // a null value as NULL. binaer marks bytes that are no text (a blob).
+    void Literal(QByteArray& ziel, const QByteArray& wert, bool binaer = false) const;
 
 private:
     st_mysql* FVerbindung = nullptr;

@@ -5,9 +5,11 @@
 #include "DBAbfrage.h"
 #include "DBFeld.h"
 #include "DBVerbindung.h"
+#include "Einlesezeit.h"
 #include "EinstellungenErstellen.h"
 #include "Fensterset.h"
 #include "Grossfirma.h"
+#include "Handyfotos.h"
 #include "Pruefgeraet.h"
 #include "PseudoTerminal.h"
 #include "Rohclient.h"
@@ -36,6 +38,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -688,6 +691,98 @@ QString Erfuellt(bool ja)
     return ja ? u"yes"_s : u"**no**"_s;
 }
 
+QString Tausender(int n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
+
+// The employee import's sizes; the short form keeps every step, a few of each and small photos.
+struct TEinlesegroessen
+{
+    int MitFotos = 1000;
+    QSize Foto = Handyfotos::kGroesse;
+    int OhneFotos = 100000;
+    int Unveraendert = 10000;
+};
+const TEinlesegroessen kEinlesenKurz{20, {1600, 1200}, 500, 200};
+
+struct TEinlesen
+{
+    std::optional<TEinlesezahl> MitFotos;
+    std::optional<TEinlesezahl> OhneFotos;
+    std::optional<TEinlesezahl> Unveraendert;
+};
+
+// The steps named ("import" for all), each on databases of its own made from db/schema.sql.
+TEinlesen Einlesen(TRohverbindung& roh, const TZugang& zugang, const TEinlesegroessen& groessen,
+                   const QString& fotoverzeichnis, const QString& welche)
+{
+    QFile schema(QStringLiteral(TS_SCHEMA_SQL));
+    if (!schema.open(QIODevice::ReadOnly))
+        throw std::runtime_error("db/schema.sql nicht lesbar");
+    TZugangswerte werte;
+    werte.Server = zugang.Server;
+    werte.Port = zugang.Port;
+    werte.Benutzer = zugang.Benutzer;
+    werte.Passwort = zugang.Passwort;
+    TEinlesezeit einlesezeit(roh, werte, schema.readAll(), [](const QString& schritt) {
+        Fehler() << "  " << schritt << Qt::endl;
+    });
+    const bool alle = welche == u"import";
+    TEinlesen ergebnis;
+    if (alle || welche == u"import-fotos")
+        ergebnis.MitFotos = einlesezeit.Neu(groessen.MitFotos, fotoverzeichnis, groessen.Foto);
+    if (alle || welche == u"import-ohne-fotos")
+        ergebnis.OhneFotos = einlesezeit.Neu(groessen.OhneFotos);
+    if (alle || welche == u"import-unveraendert")
+        ergebnis.Unveraendert = einlesezeit.Unveraendert(groessen.Unveraendert);
+    return ergebnis;
+}
+
+// The import's rows of the figures' table: one run each, seconds.
+void Einlesezeilen(QTextStream& aus, const TEinlesen& e)
+{
+    const auto zeile = [&aus](const QString& name, const TEinlesezahl& z, double hoechstens) {
+        aus << "| " << name << " | " << Zahl(z.Sekunden, 2) << " s | " << Zahl(z.Boden, 2)
+            << " s | " << Zahl(z.Sekunden / z.Boden, 2) << " | < " << hoechstens << " s | "
+            << Erfuellt(z.Sekunden < hoechstens) << " |\n";
+    };
+    if (e.MitFotos)
+        zeile(u"Import with phone photos: %1 employees into an empty database"_s.arg(
+                  Tausender(e.MitFotos->Personen)),
+              *e.MitFotos, 30);
+    if (e.OhneFotos)
+        zeile(u"Import without photos: %1 employees into an empty database"_s.arg(
+                  Tausender(e.OhneFotos->Personen)),
+              *e.OhneFotos, 20);
+    if (e.Unveraendert)
+        zeile(u"Import again, list unchanged: %1 employees, nothing written"_s.arg(
+                  Tausender(e.Unveraendert->Personen)),
+              *e.Unveraendert, 5);
+}
+
+// Where the import's time goes, as far as the library's entry points show it.
+void Einlesephasen(QTextStream& aus, const TEinlesen& e)
+{
+    aus << "\n| Import (one run) | Reading the list | Matching and writing | Per employee | "
+           "Photo files |\n|---|---|---|---|---|\n";
+    const auto zeile = [&aus](const QString& name, const TEinlesezahl& z) {
+        aus << "| " << name << " | " << Zahl(z.Liste * 1000, 1) << " ms | "
+            << Zahl(z.Sekunden - z.Liste, 2) << " s | "
+            << Zahl(z.Sekunden * 1e6 / std::max(1, z.Personen), 0) << " µs | ";
+        if (z.Fotos > 0)
+            aus << Tausender(z.Fotos) << ", " << Zahl(double(z.FotoBytes) / z.Fotos / 1048576.0, 1)
+                << " MB each";
+        aus << " |\n";
+    };
+    if (e.MitFotos)
+        zeile(Tausender(e.MitFotos->Personen) + u" with photos"_s, *e.MitFotos);
+    if (e.OhneFotos)
+        zeile(Tausender(e.OhneFotos->Personen) + u" without photos"_s, *e.OhneFotos);
+    if (e.Unveraendert)
+        zeile(Tausender(e.Unveraendert->Personen) + u" unchanged"_s, *e.Unveraendert);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -730,11 +825,18 @@ int main(int argc, char* argv[])
                    u"Firma (ab 100 Mitarbeitern); die Zahlen sagen dann nichts."_s);
     const QCommandLineOption nur(
         u"nur"_s,
-        u"Nur eine Zahl messen und ausgeben, etwa unter einem Profiler: tafel, zeile oder "
-        u"start."_s,
+        u"Nur eine Zahl messen und ausgeben, etwa unter einem Profiler: tafel, zeile, start; "
+        u"import (alle drei Schritte des Einlesens), import-fotos, import-ohne-fotos oder "
+        u"import-unveraendert."_s,
         u"ZAHL"_s);
+    const QCommandLineOption handyfotos(
+        u"handyfotos"_s,
+        u"Verzeichnis der Handyfotos für das Einlesen; fehlende werden dort einmal erzeugt "
+        u"(Vorgabe: bench-fotos neben diesem Programm)."_s,
+        u"VERZ"_s);
     parser.addOptions(verbindung.Alle());
-    parser.addOptions({fuellen, messungen, speicher, skala, programme, wiederholungen, kurz, nur});
+    parser.addOptions(
+        {fuellen, messungen, speicher, skala, programme, wiederholungen, kurz, nur, handyfotos});
     QTextStream aus(stdout);
     if (const std::optional<int> ende =
             verbindung.Einlesen(parser, QCoreApplication::arguments(), aus, Fehler()))
@@ -750,6 +852,11 @@ int main(int argc, char* argv[])
     const int n = std::max(1, parser.value(wiederholungen).toInt());
     const QString verzeichnis =
         parser.isSet(programme) ? parser.value(programme) : QCoreApplication::applicationDirPath();
+    const QString fotoverzeichnis =
+        parser.isSet(handyfotos) ? parser.value(handyfotos)
+                                 : QCoreApplication::applicationDirPath() + u"/bench-fotos"_s;
+    const TEinlesegroessen einlesegroessen =
+        parser.isSet(kurz) ? kEinlesenKurz : TEinlesegroessen();
 
     try {
         if (parser.isSet(fuellen)) {
@@ -794,6 +901,18 @@ int main(int argc, char* argv[])
             return Start(verzeichnis + u"/teststation-startzeit"_s,
                          verzeichnis + u"/teststation-startboden"_s, zugang, datenbank, n);
         };
+        if (parser.isSet(nur) && parser.value(nur).startsWith(u"import"_s)) {
+            const QString was = parser.value(nur);
+            if (was != u"import"_s && was != u"import-fotos"_s && was != u"import-ohne-fotos"_s &&
+                was != u"import-unveraendert"_s)
+                throw std::runtime_error(
+                    "--nur kennt import, import-fotos, import-ohne-fotos und import-unveraendert");
+            const TEinlesen einlesen = Einlesen(roh, zugang, einlesegroessen, fotoverzeichnis, was);
+            aus << "| Figure | One run | Floor | Ratio | Goal | Met |\n|---|---|---|---|---|---|\n";
+            Einlesezeilen(aus, einlesen);
+            Einlesephasen(aus, einlesen);
+            return 0;
+        }
         if (parser.isSet(nur)) {
             const QString was = parser.value(nur);
             if (was != u"tafel"_s && was != u"zeile"_s && was != u"start"_s)
@@ -883,6 +1002,10 @@ int main(int argc, char* argv[])
                          Stationen(verzeichnis + u"/teststation-stationslast"_s, zugang, datenbank,
                                    stationen, messungenGesamt / stationen, jeStation)});
 
+        Fehler() << "Einlesen …" << Qt::endl;
+        const TEinlesen einlesen =
+            Einlesen(roh, zugang, einlesegroessen, fotoverzeichnis, u"import"_s);
+
         aus << "| Figure | Median | Floor | Ratio | Goal | Met |\n";
         aus << "|---|---|---|---|---|---|\n";
         const auto zeileMitBoden = [&aus](const QString& name, const TZahl& z, double grenze,
@@ -920,6 +1043,7 @@ int main(int argc, char* argv[])
             aus << "| Badge look-up at 100,000 employees | " << Zahl(skalen[2].Ausweis, 2)
                 << " ms | | | < 5 ms | " << Erfuellt(skalen[2].Ausweis < 5) << " |\n";
         }
+        Einlesezeilen(aus, einlesen);
         aus << "\n| Employees | Board fill | Department list | One tile's contact load, server "
                "time (ANALYZE) | Badge look-up |\n|---|---|---|---|---|\n";
         const QStringList groessen{u"100"_s, u"10,000"_s, u"100,000"_s};
@@ -936,6 +1060,7 @@ int main(int argc, char* argv[])
         aus << "\n| Concurrent stations | Measurements recorded per second |\n|---|---|\n";
         for (const auto& [stationen, rate] : last)
             aus << "| " << stationen << " | " << Zahl(rate) << " |\n";
+        Einlesephasen(aus, einlesen);
         aus.flush();
     } catch (const std::exception& fehler) {
         Fehler() << "Abgebrochen: " << fehler.what() << Qt::endl;
