@@ -304,12 +304,13 @@ void TstDauerlauf::zyklen()
     gesendet.sort();
     QCOMPARE(gespeichert, gesendet);
 
-    // The date is the newest pass's own time stamp.
+    // The date is the newest pass's own time stamp (key 1 is the schema's reserved nobody).
     const QStringList daten = Zeilen(QStringLiteral(
         "SELECT m.MITARBEITER_ID, m.DATUM_ESD_MESSUNG, "
         "TIMESTAMPDIFF(SECOND, MAX(w.ZEITSTEMPEL), m.DATUM_ESD_MESSUNG) FROM MITARBEITER m "
         "LEFT JOIN ESD_MESSWERTE_SCHUHE w ON w.MITARBEITER_ID = m.MITARBEITER_ID AND "
-        "w.MESSWERTE_OK = 'J' GROUP BY m.MITARBEITER_ID, m.DATUM_ESD_MESSUNG ORDER BY 1"));
+        "w.MESSWERTE_OK = 'J' WHERE m.MITARBEITER_ID > 1 "
+        "GROUP BY m.MITARBEITER_ID, m.DATUM_ESD_MESSUNG ORDER BY 1"));
     QCOMPARE(daten.size(), kMitarbeiter);
     for (const QString& zeile : daten) {
         const QStringList teile = zeile.split(u'|');

@@ -58,15 +58,16 @@ ausfuehrbar /usr/lib/teststation/teststation
 ausfuehrbar /usr/bin/teststation-einstellungen
 ausfuehrbar /usr/bin/teststation-pruefgeraet
 ausfuehrbar /usr/bin/teststation-bericht
+ausfuehrbar /usr/bin/teststation-mitarbeiter
 for programm in usr/lib/teststation/teststation usr/bin/teststation-einstellungen \
-    usr/bin/teststation-bericht; do
+    usr/bin/teststation-bericht usr/bin/teststation-mitarbeiter; do
     case $(file -b "$root/$programm") in
         *"not stripped"*) fehler "$programm ist nicht gestrippt" ;;
     esac
 done
 # Exactly these programs: no tests, no demo generator.
 [ "$(ls "$root/usr/bin" | sort | tr '\n' ' ')" = \
-  "teststation teststation-bericht teststation-einstellungen teststation-pruefgeraet " ] ||
+  "teststation teststation-bericht teststation-einstellungen teststation-mitarbeiter teststation-pruefgeraet " ] ||
     fehler "unerwartete Programme in /usr/bin: $(ls "$root/usr/bin" | tr '\n' ' ')"
 
 # Relative links, so they resolve inside any root; an absolute one would leave the scratch root.
@@ -109,7 +110,7 @@ seite=$root/usr/share/man/man8/teststation-datenbank-einrichten.8.gz
     fehler "/usr/sbin/teststation-datenbank-einrichten fehlt"
 grep -q '^teststation\\-datenbank\\-einrichten \\- ' <(zcat "$seite") ||
     fehler "${seite#"$root"} fehlt oder ohne Namenszeile"
-for datei in schema.sql station-rechte.sql upgrade.sql bericht-rechte.sql; do
+for datei in schema.sql station-rechte.sql upgrade.sql bericht-rechte.sql mitarbeiter-rechte.sql; do
     cmp -s "$root/usr/share/teststation/db/$datei" "$quelle/db/$datei" ||
         fehler "/usr/share/teststation/db/$datei fehlt oder weicht ab"
 done
@@ -123,6 +124,12 @@ bericht_seite=$(zcat "$root/usr/share/man/man1/teststation-bericht.1.gz")
 for zeile in '.SH ÜBERSICHT' '.SH OPTIONEN' '\fB\-\-von\fR <JJJJ\-MM\-TT>'; do
     grep -qxF -- "$zeile" <<<"$bericht_seite" || fehler "teststation-bericht.1 ohne Zeile $zeile"
 done
+mitarbeiter_seite=$(zcat "$root/usr/share/man/man1/teststation-mitarbeiter.1.gz")
+for zeile in '.SH ÜBERSICHT' '.SH OPTIONEN' '\fB\-\-austritte\fR'; do
+    grep -qxF -- "$zeile" <<<"$mitarbeiter_seite" ||
+        fehler "teststation-mitarbeiter.1 ohne Zeile $zeile"
+done
+[ -s "$doku/mitarbeiterliste-beispiel.csv" ] || fehler "die Beispielliste fehlt in $doku"
 # Every warning or error not overridden (with its reason) in packaging/lintian-overrides.
 lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 || {
     cat "$tmp/lintian.log" >&2
