@@ -1,9 +1,11 @@
 // Reading Einstellungen.ini: the profile-file rules, the keys with their defaults and order,
-// the presence check and the integrity check.
+// the presence check, the integrity check and the gate's optional section.
+#include "EinstellungenErstellen.h"
 #include "EinstellungsDatei.h"
 #include "Integritaet.h"
 #include "MeldungsProtokoll.h"
 #include "Meldungstexte.h"
+#include "Zutritt.h"
 #include "uFDM.h"
 #include "uFehler.h"
 
@@ -46,6 +48,8 @@ private slots:
     void journal();
     void tls_data();
     void tls();
+    void zutritt_data();
+    void zutritt();
     void kleineHexZiffernWerdenAngenommen();
     void gelesenWirdNurBisZumErfolg();
 
@@ -466,6 +470,96 @@ void TstEinstellungen::tls()
     QVERIFY(FEinstellungenOK);
     QCOMPARE(FFdm->Server_TLS, an);
     QCOMPARE(JournalEinstellungsfehler(TIniDatei(datei.Pfad())), fehler);
+}
+
+void TstEinstellungen::zutritt_data()
+{
+    QTest::addColumn<QByteArray>("zeilen"); // the [Zutritt] section's lines
+    QTest::addColumn<bool>("tor");
+    // Ausgang|Impuls_ms|Ein|Aus|Gueltigkeit|Modus as the station takes them.
+    QTest::addColumn<QString>("werte");
+    QTest::addColumn<QStringList>("fehler");
+
+    const QString vorgaben = QStringLiteral("|3000|A0 01 01 A2|A0 01 00 A1|tag|jede_messung");
+    const QByteArray programm = QCoreApplication::applicationFilePath().toUtf8();
+    QTest::newRow("ohne") << QByteArray() << false << vorgaben << QStringList();
+    QTest::newRow("Modbus mit Vorgaben")
+        << QByteArray("Ausgang=modbus-tcp://io.firma.local/1/16") << true
+        << "modbus-tcp://io.firma.local:502/1/16" + vorgaben << QStringList();
+    QTest::newRow("Modbus über IPv6") << QByteArray("Ausgang=modbus-tcp://[::1]:1502/0/0") << true
+                                      << "modbus-tcp://[::1]:1502/0/0" + vorgaben << QStringList();
+    QTest::newRow("serielles Relais mit eigenen Werten")
+        << QByteArray("Ausgang=seriell:/dev/ttyUSB0\r\nEin=FF 01 01\r\nAus=ff0100\r\n"
+                      "Impuls_ms=500\r\nGueltigkeit=Stunden:8\r\nModus=GUELTIGER_TEST")
+        << true
+        << QStringLiteral("seriell:/dev/ttyUSB0|500|FF 01 01|FF 01 00|stunden:8|gueltiger_test")
+        << QStringList();
+    QTest::newRow("Programm") << "Ausgang=befehl:" + programm << true
+                              << "befehl:" + QString::fromUtf8(programm) + vorgaben
+                              << QStringList();
+    QTest::newRow("Programm ohne Pfad")
+        << QByteArray("Ausgang=befehl:tuer-auf") << true << vorgaben
+        << QStringList{QStringLiteral("Ausgang im Abschnitt [Zutritt] \"befehl:tuer-auf\": nach "
+                                      "befehl: steht der absolute Pfad eines Programms.")};
+    QTest::newRow("Modbus ohne Spule")
+        << QByteArray("Ausgang=modbus-tcp://io/1") << true << vorgaben
+        << QStringList{QStringLiteral("Ausgang im Abschnitt [Zutritt] \"modbus-tcp://io/1\": "
+                                      "erwartet modbus-tcp://HOST[:PORT]/EINHEIT/SPULE.")};
+    // What cannot be used keeps the strict default: a test at every entry, the calendar day.
+    QTest::newRow("unbrauchbare Werte")
+        << QByteArray("Ausgang=seriell:COM3\r\nImpuls_ms=50\r\nEin=xyz\r\nGueltigkeit=woche\r\n"
+                      "Modus=immer")
+        << true << "seriell:COM3" + vorgaben
+        << QStringList{
+               QStringLiteral("Impuls_ms im Abschnitt [Zutritt] ist keine ganze Zahl von 100 bis "
+                              "60000: \"50\""),
+               QStringLiteral("Ein im Abschnitt [Zutritt] sind keine 1 bis 16 Bytes in Hex (z. B. "
+                              "A0 01 01 A2): \"xyz\""),
+               QStringLiteral("Gueltigkeit im Abschnitt [Zutritt] 'woche': erlaubt sind tag, "
+                              "schicht:HH:MM,HH:MM,… oder stunden:N."),
+               QStringLiteral("Modus im Abschnitt [Zutritt] ist weder jede_messung noch "
+                              "gueltiger_test: \"immer\"")};
+}
+
+void TstEinstellungen::zutritt()
+{
+    QFETCH(QByteArray, zeilen);
+    QFETCH(bool, tor);
+    QFETCH(QString, werte);
+    QFETCH(QStringList, fehler);
+    QByteArray inhalt = ErstelleEinstellungsText(GueltigeWerte()).toUtf8();
+    if (!zeilen.isEmpty())
+        inhalt += "\r\n[Zutritt]\r\n" + zeilen + "\r\n";
+
+    QStringList gemeldet;
+    const TZutrittEinstellungen z = LeseZutritt(TIniDatei::AusBytes(inhalt), &gemeldet);
+    QCOMPARE(gemeldet, fehler);
+    QCOMPARE(z.Tor(), tor);
+    QCOMPARE(z.Ausgang.has_value(), tor && z.AusgangFehler.isEmpty());
+    const QString gelesen = QStringList{z.Ausgang ? z.Ausgang->Text() : QString(),
+                                        QString::number(z.Impuls_ms),
+                                        RelaisText(z.Ein),
+                                        RelaisText(z.Aus),
+                                        z.Gueltigkeit.Text(),
+                                        ZutrittsmodusText(z.Modus)}
+                                .join(u'|');
+    QCOMPARE(gelesen, werte);
+
+    // The settings tool writes the same values so that they read back alike.
+    if (fehler.isEmpty() && tor) {
+        TKlarEinstellungen klar = GueltigeWerte();
+        klar.Ausgang = z.Ausgang->Text();
+        klar.ImpulsMs = QString::number(z.Impuls_ms);
+        klar.RelaisEin = RelaisText(z.Ein);
+        klar.RelaisAus = RelaisText(z.Aus);
+        klar.Gueltigkeit = z.Gueltigkeit.Text();
+        klar.Zutrittsmodus = ZutrittsmodusText(z.Modus);
+        const TZutrittEinstellungen wieder =
+            LeseZutritt(TIniDatei::AusBytes(ErstelleEinstellungsText(klar).toUtf8()));
+        QCOMPARE(wieder.Ausgang->Text(), z.Ausgang->Text());
+        QCOMPARE(wieder.Gueltigkeit.Text(), z.Gueltigkeit.Text());
+        QCOMPARE(wieder.Ein, z.Ein);
+    }
 }
 
 void TstEinstellungen::kleineHexZiffernWerdenAngenommen()

@@ -78,6 +78,7 @@ private slots:
     void pruefenErkenntManipulation();
     void pruefenZeigtDenNamenDerStation();
     void journalEinstellungen();
+    void zutrittEinstellungen();
     void ueberschreibenBehaeltEigentuemer();
     void rechteDerDatei_data();
     void rechteDerDatei();
@@ -318,6 +319,45 @@ void TstWerkzeug::journalEinstellungen()
              kaputt.fehler);
 }
 
+void TstWerkzeug::zutrittEinstellungen()
+{
+    QVERIFY(!Starte(Grundwerte()).ausgabe.contains("[Zutritt]"));
+
+    const QString pfad = FVerzeichnis.filePath(QStringLiteral("zutritt.ini"));
+    QCOMPARE(Starte(Grundwerte() << "--ausgang"
+                                 << "modbus-tcp://io.firma.local/1/16"
+                                 << "--gueltigkeit"
+                                 << "schicht:22:00,6:00,14:00"
+                                 << "--zutrittsmodus"
+                                 << "gueltiger_test"
+                                 << "-o" << pfad)
+                 .status,
+             0);
+    QVERIFY2(Inhalt(pfad).endsWith("\r\n\r\n[Zutritt]\r\nAusgang=modbus-tcp://io.firma.local:502/1/"
+                                   "16\r\nGueltigkeit=schicht:06:00,14:00,22:00\r\nModus="
+                                   "gueltiger_test\r\n"),
+             Inhalt(pfad));
+    const TLauf pruefung = Starte({"--pruefen", pfad});
+    QCOMPARE(pruefung.status, 0);
+    QVERIFY2(pruefung.ausgabe.contains("Zutritt:   modbus-tcp://io.firma.local:502/1/16, Impuls "
+                                       "3000 ms, Gültigkeit schicht:06:00,14:00,22:00, Modus "
+                                       "gueltiger_test\n"),
+             pruefung.ausgabe);
+
+    // Edited by hand: the station would fall back to a test at every entry.
+    QFile datei(pfad);
+    QVERIFY(datei.open(QIODevice::ReadWrite));
+    const QByteArray inhalt = datei.readAll().replace("Modus=gueltiger_test", "Modus=immer");
+    datei.resize(0);
+    datei.write(inhalt);
+    datei.close();
+    const TLauf kaputt = Starte({"--pruefen", pfad});
+    QCOMPARE(kaputt.status, 1);
+    QVERIFY2(kaputt.fehler.contains("Modus im Abschnitt [Zutritt] ist weder jede_messung noch "
+                                    "gueltiger_test: \"immer\""),
+             kaputt.fehler);
+}
+
 void TstWerkzeug::ueberschreibenBehaeltEigentuemer()
 {
     // A site file readable only by the kiosk user's group must stay so after a rewrite.
@@ -522,6 +562,19 @@ void TstWerkzeug::falscheEingaben_data()
                                                      << "--tls-ca"
                                                      << "ca.pem")
                                     << QByteArray("kein absoluter Pfad: \"ca.pem\"");
+    QTest::newRow("zutritt ohne ausgang")
+        << (Grundwerte() << "--gueltigkeit"
+                         << "stunden:8")
+        << QByteArray("Die Werte für [Zutritt] brauchen einen Ausgang.");
+    QTest::newRow("impuls zu kurz")
+        << (Grundwerte() << "--ausgang"
+                         << "seriell:/dev/ttyUSB0"
+                         << "--impuls-ms"
+                         << "50")
+        << QByteArray("Impuls_ms im Abschnitt [Zutritt] ist keine ganze Zahl von 100 bis 60000");
+    QTest::newRow("ausgang mit zeilenumbruch") << (Grundwerte() << "--ausgang"
+                                                                << "seriell:/dev/x\nModus=a")
+                                               << QByteArray("Zeilenumbruch");
     QTest::newRow("zeilenumbruch") << (Grundwerte() << "--willkommen"
                                                     << "a\nb")
                                    << QByteArray("Zeilenumbruch");

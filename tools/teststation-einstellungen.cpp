@@ -12,6 +12,7 @@
 #include "Startmeldung.h"
 #include "Verbindungsoptionen.h"
 #include "Zugangswerte.h"
+#include "Zutritt.h"
 #include "uFehler.h"
 
 #include <QCommandLineParser>
@@ -145,6 +146,18 @@ int Pruefen(const QString& pfad, bool verbinden)
             << (db.Journal_Verzeichnis.isEmpty() ? u"Standardverzeichnis"_s
                                                  : db.Journal_Verzeichnis)
             << ", weitergeleitete Einträge " << db.Journal_Aufbewahrung_Tage << " Tage" << Qt::endl;
+    // A gate whose values the station cannot use stays shut, or opens longer than asked.
+    QStringList zutrittFehler;
+    const TZutrittEinstellungen zutritt = LeseZutritt(ini, &zutrittFehler);
+    if (!zutrittFehler.isEmpty()) {
+        for (const QString& fehler : zutrittFehler)
+            Fehlerausgabe() << fehler << Qt::endl;
+        return kPruefungFehlgeschlagen;
+    }
+    if (zutritt.Ausgang)
+        aus << "Zutritt:   " << zutritt.Ausgang->Text() << ", Impuls " << zutritt.Impuls_ms
+            << " ms, Gültigkeit " << zutritt.Gueltigkeit.Text() << ", Modus "
+            << ZutrittsmodusText(zutritt.Modus) << Qt::endl;
     if (db.Server_TLS)
         aus << "TLS:       an, Zertifikat geprüft gegen "
             << (db.Server_TLS_CA.isEmpty() ? u"die CAs des Systems"_s : db.Server_TLS_CA)
@@ -305,6 +318,32 @@ int main(int argc, char* argv[])
         u"Absoluter Pfad der CA-Datei (PEM), gegen die das Zertifikat des Servers geprüft wird "
         "(Vorgabe: die des Systems)."_s,
         u"DATEI"_s);
+    const QCommandLineOption ausgang(
+        u"ausgang"_s,
+        u"Ausgang der Tür oder des Drehkreuzes ([Zutritt]): modbus-tcp://HOST[:PORT]/EINHEIT/"
+        "SPULE, seriell:GERAET oder befehl:PROGRAMM (absoluter Pfad). Ohne: keine Tür."_s,
+        u"AUSGANG"_s);
+    const QCommandLineOption impuls(
+        u"impuls-ms"_s,
+        u"Millisekunden, die der Ausgang nach einer bestandenen Messung offen bleibt: 100 bis "
+        "60000 (Vorgabe 3000)."_s,
+        u"N"_s);
+    const QCommandLineOption relaisEin(
+        u"relais-ein"_s,
+        u"Bytes in Hex, die ein serielles Relais einschalten (Vorgabe A0 01 01 A2)."_s, u"HEX"_s);
+    const QCommandLineOption relaisAus(
+        u"relais-aus"_s,
+        u"Bytes in Hex, die ein serielles Relais ausschalten (Vorgabe A0 01 00 A1)."_s, u"HEX"_s);
+    const QCommandLineOption gueltigkeit(
+        u"gueltigkeit"_s,
+        u"Wie lange eine bestandene Messung gilt: tag (Vorgabe, der Kalendertag), "
+        "schicht:HH:MM,HH:MM,… (bis zum nächsten Schichtbeginn) oder stunden:N."_s,
+        u"REGEL"_s);
+    const QCommandLineOption zutrittsmodus(
+        u"zutrittsmodus"_s,
+        u"jede_messung (Vorgabe: die Tür öffnet nur direkt nach einer bestandenen Messung) oder "
+        "gueltiger_test (ein Ausweis öffnet sie, solange die letzte Messung gilt)."_s,
+        u"MODUS"_s);
     const QCommandLineOption ausgabe(u"o"_s, u"In DATEI schreiben statt auf die Standardausgabe."_s,
                                      u"DATEI"_s);
     const QCommandLineOption pruefen(u"pruefen"_s,
@@ -317,9 +356,31 @@ int main(int argc, char* argv[])
         "und seine Version ausgeben, sonst seinen Fehler; Status 0 nur bei Erfolg."_s);
     const QCommandLineOption version(u"version"_s, u"Versionsnummer anzeigen."_s);
     parser.addOptions(verbindungsoptionen.Alle());
-    parser.addOptions({leeresPasswort, protokoll, com, geraet, mandant, beendenPin, beendenPinStdin,
-                       menu, willkommen, ausweisleser, journalVerzeichnis, journalTage, uhrToleranz,
-                       tls, tlsCa, ausgabe, pruefen, verbindungPruefen, version});
+    parser.addOptions({leeresPasswort,
+                       protokoll,
+                       com,
+                       geraet,
+                       mandant,
+                       beendenPin,
+                       beendenPinStdin,
+                       menu,
+                       willkommen,
+                       ausweisleser,
+                       journalVerzeichnis,
+                       journalTage,
+                       uhrToleranz,
+                       tls,
+                       tlsCa,
+                       ausgang,
+                       impuls,
+                       relaisEin,
+                       relaisAus,
+                       gueltigkeit,
+                       zutrittsmodus,
+                       ausgabe,
+                       pruefen,
+                       verbindungPruefen,
+                       version});
 
     QTextStream aus(stdout);
     if (const std::optional<int> ende = verbindungsoptionen.Einlesen(
@@ -411,6 +472,12 @@ int main(int argc, char* argv[])
     werte.Tls = parser.value(tls);
     werte.TlsCa = parser.value(tlsCa);
     werte.Ausweisleser = parser.value(ausweisleser);
+    werte.Ausgang = parser.value(ausgang);
+    werte.ImpulsMs = parser.value(impuls);
+    werte.RelaisEin = parser.value(relaisEin);
+    werte.RelaisAus = parser.value(relaisAus);
+    werte.Gueltigkeit = parser.value(gueltigkeit);
+    werte.Zutrittsmodus = parser.value(zutrittsmodus);
 
     QString text;
     try {

@@ -7,6 +7,7 @@
 #include "Entschluesseln.h"
 #include "IniDatei.h"
 #include "Integritaet.h"
+#include "Zutritt.h"
 #include "uFehler.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +38,57 @@ bool PinGueltig(const QString& pin)
     return std::all_of(pin.begin(), pin.end(), [](QChar z) { return z >= u'0' && z <= u'9'; });
 }
 
+namespace {
+
+// The [Zutritt] section in the form the station reads back, or nothing without an Ausgang.
+QString ZutrittsText(const TKlarEinstellungen& werte)
+{
+    const bool weitere = !werte.ImpulsMs.isEmpty() || !werte.RelaisEin.isEmpty() ||
+                         !werte.RelaisAus.isEmpty() || !werte.Gueltigkeit.isEmpty() ||
+                         !werte.Zutrittsmodus.isEmpty();
+    if (werte.Ausgang.isEmpty()) {
+        if (weitere)
+            throw EFehler(u"EUngueltigerWert"_s,
+                          u"Die Werte für [Zutritt] brauchen einen Ausgang."_s);
+        return QString();
+    }
+    QString text = u"[Zutritt]\r\n"_s;
+    const auto zeile = [&text](const QString& schluessel, const QString& wert) {
+        text += schluessel + u"="_s + wert + u"\r\n"_s;
+    };
+    const auto schreiben = [&zeile](const QString& schluessel, const QString& wert) {
+        if (!wert.isEmpty())
+            zeile(schluessel, Wert(schluessel, wert));
+    };
+    schreiben(u"Ausgang"_s, werte.Ausgang);
+    schreiben(u"Impuls_ms"_s, werte.ImpulsMs);
+    schreiben(u"Ein"_s, werte.RelaisEin);
+    schreiben(u"Aus"_s, werte.RelaisAus);
+    schreiben(u"Gueltigkeit"_s, werte.Gueltigkeit);
+    schreiben(u"Modus"_s, werte.Zutrittsmodus);
+    // Read back as the station reads it: what it could not use is refused here.
+    QStringList fehler;
+    const TZutrittEinstellungen gelesen = LeseZutritt(TIniDatei::AusBytes(text.toUtf8()), &fehler);
+    if (!fehler.isEmpty())
+        throw EFehler(u"EUngueltigerWert"_s, fehler.first());
+    // The station's own spelling of each value.
+    text = u"[Zutritt]\r\n"_s;
+    zeile(u"Ausgang"_s, Wert(u"Ausgang"_s, gelesen.Ausgang->Text()));
+    if (!werte.ImpulsMs.isEmpty())
+        zeile(u"Impuls_ms"_s, QString::number(gelesen.Impuls_ms));
+    if (!werte.RelaisEin.isEmpty())
+        zeile(u"Ein"_s, RelaisText(gelesen.Ein));
+    if (!werte.RelaisAus.isEmpty())
+        zeile(u"Aus"_s, RelaisText(gelesen.Aus));
+    if (!werte.Gueltigkeit.isEmpty())
+        zeile(u"Gueltigkeit"_s, gelesen.Gueltigkeit.Text());
+    if (!werte.Zutrittsmodus.isEmpty())
+        zeile(u"Modus"_s, ZutrittsmodusText(gelesen.Modus));
+    return text;
+}
+
+} // namespace
+
 QString ErstelleEinstellungsText(const TKlarEinstellungen& werte)
 {
     if (werte.Port < 1 || werte.Port > 65535)
@@ -53,6 +105,8 @@ QString ErstelleEinstellungsText(const TKlarEinstellungen& werte)
           UhrToleranzFehler(werte.UhrToleranz), TlsFehler(werte.Tls), TlsCaFehler(werte.TlsCa)})
         if (!fehler.isEmpty())
             throw EFehler(u"EUngueltigerWert"_s, fehler);
+
+    const QString zutritt = ZutrittsText(werte);
 
     const QString user = Verschluesseln(werte.Username, kStartSchluessel);
     const QString passwort = Verschluesseln(werte.Passwort, kStartSchluessel);
@@ -95,6 +149,10 @@ QString ErstelleEinstellungsText(const TKlarEinstellungen& werte)
             zeile(u"Verzeichnis="_s + Wert(u"Verzeichnis"_s, werte.JournalVerzeichnis));
         if (!werte.JournalTage.isEmpty())
             zeile(u"Aufbewahrung_Tage="_s + werte.JournalTage);
+    }
+    if (!zutritt.isEmpty()) {
+        zeile(QString());
+        text += zutritt;
     }
     return text;
 }

@@ -29,12 +29,21 @@ struct TKlarEinstellungen
     // Optional [DB_Server] TLS ("an" or "aus") and TLS_CA, written only when not empty.
     QString Tls;
     QString TlsCa;
+    // Optional [Zutritt]: the gate. The section is written when Ausgang is not empty; the
+    // other keys only when not empty.
+    QString Ausgang;
+    QString ImpulsMs;
+    QString RelaisEin;
+    QString RelaisAus;
+    QString Gueltigkeit;
+    QString Zutrittsmodus;
 };
 
 // UTF-8 text with CR LF line ends. Throws EFehler for values the file cannot carry (a line
 // break, more than 2047 characters) and for a port outside 1 to 65535 or a menu other than
-// "6" or "12", for a PIN that is not 4 to 12 digits, and for journal values the station would
-// replace by its defaults.
+// "6" or "12", for a PIN that is not 4 to 12 digits, for journal values the station would
+// replace by its defaults, and for gate values it could not use ([Zutritt] keys without an
+// Ausgang among them).
 QString ErstelleEinstellungsText(const TKlarEinstellungen& werte);
 
 // 4 to 12 digits: what the on-screen keyboard can type quickly and a passer-by cannot guess.

@@ -5,6 +5,7 @@
 #include "Entschluesseln.h"
 #include "IniDatei.h"
 #include "Pruefen.h"
+#include "Zutritt.h"
 #include "uFehler.h"
 
 #include <QByteArray>
@@ -60,6 +61,19 @@ void BeliebigeBytes(const QByteArray& inhalt)
                    db.Journal_Aufbewahrung_Tage <= kJournalTageMax,
                "die Journalwerte sind brauchbar, notfalls die Vorgaben");
     JournalEinstellungsfehler(ini);
+
+    // The gate's section: whatever it says, the values the station takes are usable ones.
+    QStringList zutrittFehler;
+    const TZutrittEinstellungen zutritt = LeseZutritt(ini, &zutrittFehler);
+    Pruefe(zutritt.Impuls_ms >= kImpulsMinMs && zutritt.Impuls_ms <= kImpulsMaxMs &&
+               !zutritt.Ein.isEmpty() && zutritt.Ein.size() <= kRelaisBytesMax &&
+               !zutritt.Aus.isEmpty() && zutritt.Aus.size() <= kRelaisBytesMax,
+           "die Werte der Tuer sind brauchbar, notfalls die Vorgaben");
+    Pruefe(!zutritt.Ausgang || TAusgang::Lesen(zutritt.Ausgang->Text()).has_value(),
+           "ein gelesener Ausgang liest sich aus seinem Text wieder");
+    Pruefe(zutritt.Ausgang.has_value() || zutritt.AusgangFehler.isEmpty() ||
+               zutrittFehler.contains(zutritt.AusgangFehler),
+           "ein unbrauchbarer Ausgang wird gemeldet");
 }
 
 // The same bytes as the settings tool's input: fields separated by U+0001.
