@@ -335,7 +335,7 @@ INSERT IGNORE INTO MITARBEITER (MITARBEITER_ID, KONTAKTDATEN_ID, LOGINNAME, PERS
 -- accounts get the MD5 of the empty text. Seeded with a random value nobody
 -- knows, so a new account cannot be used until an administrator gives it a
 -- password. The text is plain ASCII, so any client character set loads it.
-INSERT INTO EINSTELLUNGEN_MASTER (MODUL, KEY1, WERT, BESCHREIBUNG, KLONEN)
+INSERT IGNORE INTO EINSTELLUNGEN_MASTER (MODUL, KEY1, WERT, BESCHREIBUNG, KLONEN)
   SELECT 'MITARBEITER', 'STANDARDPASSWORT',
          SHA2(CONCAT(UUID(), RAND(), SYSDATE(6)), 256),
          'Anfangspasswort neuer Mitarbeiter (gespeichert wird sein MD5-Wert). Bei der Einrichtung per Zufall gesetzt und niemandem bekannt: bitte durch ein eigenes ersetzen.',

@@ -66,7 +66,7 @@ SET @ts_standardpasswort = IF(
   (SELECT COUNT(*) FROM information_schema.TABLES
    WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'EINSTELLUNGEN_MASTER') = 0,
   'DO 0',
-  'INSERT INTO EINSTELLUNGEN_MASTER (MODUL, KEY1, WERT, BESCHREIBUNG, KLONEN)
+  'INSERT IGNORE INTO EINSTELLUNGEN_MASTER (MODUL, KEY1, WERT, BESCHREIBUNG, KLONEN)
      SELECT ''MITARBEITER'', ''STANDARDPASSWORT'',
             SHA2(CONCAT(UUID(), RAND(), SYSDATE(6)), 256),
             ''Anfangspasswort neuer Mitarbeiter (gespeichert wird sein MD5-Wert). Bei der Einrichtung per Zufall gesetzt und niemandem bekannt: bitte durch ein eigenes ersetzen.'',

@@ -133,9 +133,12 @@ root ESD_DIREKT <"$repo/db/upgrade.sql" >/dev/null ||
 saat_direkt=$(saat ESD_DIREKT)
 [ "$saat_direkt" = "1|1|1|1|[Deutschland]|1|NULL,NULL,NULL,N,J|2|bekannt" ] ||
     fehler "db/upgrade.sql ergänzt die vorgegebenen Zeilen nicht oder ändert vorhandene: $saat_direkt"
-# Without an initial password it draws one of its own.
-root ESD_DIREKT <<<"DELETE FROM EINSTELLUNGEN_MASTER" >/dev/null
-root ESD_DIREKT <"$repo/db/upgrade.sql" >/dev/null
+# Without an initial password it draws one of its own, also into a site's option table with a
+# required column of the site's own (strict mode).
+root ESD_DIREKT <<<"DELETE FROM EINSTELLUNGEN_MASTER;
+    ALTER TABLE EINSTELLUNGEN_MASTER ADD COLUMN ANGELEGT_VON VARCHAR(20) NOT NULL" >/dev/null
+root ESD_DIREKT <"$repo/db/upgrade.sql" >/dev/null ||
+    fehler "db/upgrade.sql scheitert an einer Optionstabelle mit eigener Pflichtspalte"
 saat_direkt=$(saat ESD_DIREKT)
 [[ $saat_direkt =~ \|([0-9a-f]{64})$ ]] && [ "${BASH_REMATCH[1]}" != "$passwort_neu" ] ||
     fehler "db/upgrade.sql setzt kein eigenes zufälliges Anfangspasswort: $saat_direkt"
